@@ -1,0 +1,12 @@
+// The listing's segment bodies: classification of every segment with the
+// label pass over code, then each segment written between its "segment" and
+// "ends" lines; the source lines interleaved as comments.
+#pragma once
+
+#include <cstdint>
+
+void listing_reset();                    // new run: no open db line, no source consumed
+void classify_segment(unsigned segidx);
+void write_segment(unsigned segidx);
+void write_trailing_source();            // every source line not yet shown
+void end_db_line();

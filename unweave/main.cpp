@@ -1,0 +1,3 @@
+#include "unweave/unweave.h"
+
+int main(int argc, char** argv) { return unweave_main(argc, argv); }

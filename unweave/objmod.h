@@ -1,0 +1,127 @@
+// The conversion state: one object module's tables, filled by the read phase
+// and used by the classification and writing phases. All of it comes from
+// the counting allocator and is given back by objmod_release.
+//
+// Indices are 1-based as in the object file; 0 means "none".
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "unweave/list.h"
+#include "unweave/vec.h"
+
+struct seg_rec {
+  std::uint8_t acbp;        // SEGDEF attribute byte: alignment bits 7-5, combination 4-2
+  std::uint8_t kind;        // 0 after reading; 1 code, 2 data, 3 empty, 4 DEBSYM, 5 DEBTYP
+  std::uint8_t hasdata;     // 1 once a LEDATA or LIDATA named the segment
+  const char* prefix;       // label prefix "L", "D" or "U" (static text); null until classified
+  std::uint16_t nameidx;    // name table index of the segment name
+  std::uint16_t classidx;   // name table index of the class name
+  std::uint8_t* data;       // the data image, datamax bytes, zero where no LEDATA wrote
+  std::uint32_t datamax;    // allocated size of data
+  std::uint32_t datatop;    // one past the highest byte any LEDATA wrote (at most 0x10000)
+  vec codeaddr;             // offsets that need a generated label; made by classification
+  vec datalabel;            // offsets at which a public or local symbol lies
+};
+
+struct grp_rec {
+  std::uint16_t nameidx;    // name table index of the group name
+  list members;             // member segment indices, stored in the data pointers
+};
+
+struct pub_rec {            // a PUBDEF or LOCSYM entry
+  char* name;
+  std::uint16_t offset;
+  std::uint16_t segidx;     // 0 for an absolute symbol
+  std::uint16_t grpidx;     // the record's group index
+  std::uint16_t type;       // type word, 0 when absent
+  std::uint32_t order;      // position in the public list, from 0
+};
+
+struct ext_rec {            // an EXTDEF or COMDEF entry
+  char* name;
+  std::uint16_t index;      // external index: position in the list, from 1
+  std::uint16_t type;       // type word, 0 when absent
+};
+
+struct line_rec {
+  std::uint16_t line;
+  std::uint16_t offset;
+};
+
+struct fix_rec {            // one FIXUP subrecord, thread references resolved
+  std::uint32_t offset;     // field location in its segment: data record start + 10-bit offset
+  std::uint16_t lcfd;       // high byte: locat byte without offset bits; low: normalised fix data
+  std::uint16_t fd;         // frame datum
+  std::uint16_t td;         // target datum
+  std::uint16_t targdisp;   // target displacement, 0 when none
+  std::uint16_t segidx;     // segment of the data record the fixup follows
+};
+
+struct thread_rec {
+  std::uint8_t method;
+  std::uint16_t datum;
+};
+
+struct objmod_t {
+  std::FILE* objfile;       // the object module, read in byte mode
+  char* objname;            // the object file name as opened
+  char* srcname;            // the C source name (THEADR, argument, or derived)
+  std::FILE* srcfile;       // the C source, or null
+
+  char** names;             // LNAMES in file order; names[0] is index 1
+  int nametop, namemax;
+  seg_rec* segs;            // SEGDEFs; segs[0] is segment 1
+  int segmenttop, segmax;
+  grp_rec* grps;            // GRPDEFs; grps[0] is group 1
+  int grouptop, grpmax;
+  list publics;             // pub_rec, file order
+  list externs;             // ext_rec, file order (external index order)
+  list fixups;              // fix_rec, file order
+  list_node *publics_tail, *externs_tail, *fixups_tail;
+  line_rec* lines;          // LINNUM pairs in file order
+  int linetop, linemax;
+  bool has_lines;           // at least one LINNUM record was read
+
+  // Read phase.
+  std::uint8_t* rec;        // contents of the current record
+  std::uint32_t reclen;     // its length without type, length and checksum
+  std::uint8_t rectype;
+  long recpos;              // file offset of the current record's type byte
+  thread_rec threads[8];    // target threads 0-3, frame threads 4-7
+  std::uint16_t data_segidx;   // segment of the most recent LEDATA
+  std::uint16_t data_offset;   // its starting offset
+  std::uint16_t extcount;      // externals numbered so far (EXTDEF and COMDEF)
+  int public_count;            // names on the open "public" line, 0 when none
+
+  // Lookup indexes, built once the read phase is over (objmod_index).
+  ext_rec** ext_by_index;   // ext_by_index[n - 1] is external n
+  int extmax;
+  fix_rec** fix_hash;       // open addressing on (segidx, offset): first fixup there
+  std::uint32_t fix_mask;
+  pub_rec** pub_sorted;     // publics grouped by segment, by offset, then list order
+  std::uint32_t* pub_start; // pub_start[s] .. pub_start[s + 1]: segment s's publics
+  line_rec* line_sorted;    // (offset, greatest line there), by offset
+  int line_unique;
+};
+
+extern objmod_t objmod;
+
+// Zeroes the state for a new run.
+void objmod_reset();
+
+// The name table entry, or "" for an index that names none.
+const char* name_text(unsigned nameidx);
+// Segment s, or null when s names none.
+seg_rec* seg_at(unsigned segidx);
+grp_rec* grp_at(unsigned grpidx);
+const char* seg_name(unsigned segidx);   // "" when none
+const char* grp_name(unsigned grpidx);   // "" when none
+// External n from 1, or null when the list is shorter.
+ext_rec* ext_at(unsigned n);
+
+// Builds the lookup indexes over the finished tables.
+void objmod_index();
+// Releases everything in the order of the driver's teardown.
+void objmod_release();

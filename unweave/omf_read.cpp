@@ -1,0 +1,361 @@
+#include "unweave/omf_read.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "tk/check.h"
+#include "tk/mem.h"
+#include "unweave/fixup.h"
+#include "unweave/objmod.h"
+#include "unweave/out.h"
+#include "unweave/type_text.h"
+#include "unweave/unweave.h"
+
+namespace {
+constexpr const char* kModule = "unweave";
+
+constexpr const char* kAlign[8] = {"abs", "byte", "word", "para", "page", "(null)", "(null)", "(null)"};
+constexpr const char* kCombine[8] = {"", "", "public", "", "public", "stack", "common", "public"};
+
+[[noreturn]] void malformed() {
+  char msg[96];
+  std::snprintf(msg, sizeof msg, "Malformed record (type %02x at file offset %lx)", objmod.rectype,
+                objmod.recpos);
+  fatal_error(msg);
+}
+
+// A length byte and that many characters, as a new string.
+char* rec_name(std::uint32_t* pos) {
+  unsigned n = rec_byte(*pos);
+  if (*pos + 1 + n > objmod.reclen) malformed();
+  auto* s = static_cast<char*>(mem_alloc(n + 1));
+  std::memcpy(s, objmod.rec + *pos + 1, n);
+  s[n] = '\0';
+  *pos += 1 + n;
+  return s;
+}
+
+// The type field of EXTDEF, PUBDEF and COMDEF entries (not an OMF index).
+std::uint16_t rec_type(std::uint32_t* pos) {
+  unsigned b0 = rec_byte(*pos);
+  if (b0 == 0) {
+    *pos += 1;
+    return 0;
+  }
+  unsigned b1 = rec_byte(*pos + 1);
+  *pos += 2;
+  return static_cast<std::uint16_t>(b0 * 256 + b1 + 0x8000);
+}
+
+// Grows a table by `step` entries when it is full.
+template <typename T>
+void grow(T** table, int top, int* max, int step) {
+  if (top < *max) return;
+  *max += step;
+  *table = static_cast<T*>(mem_resize(*table, sizeof(T) * *max));
+}
+
+void write_typed_end(std::uint16_t type) {
+  if (type) {
+    out_str("\t; ");
+    write_type_text(type);
+  }
+  out_char('\n');
+}
+
+void add_external(char* name, std::uint16_t type) {
+  auto* e = static_cast<ext_rec*>(mem_alloc_zero(sizeof(ext_rec)));
+  e->name = name;
+  e->index = ++objmod.extcount;
+  e->type = type;
+  list_push_back(&objmod.externs, &objmod.externs_tail, e);
+}
+
+void do_theadr() {
+  std::uint32_t p = 0;
+  if (rec_byte(0) == 0) return;
+  char* name = rec_name(&p);
+  mem_release(objmod.srcname);
+  objmod.srcname = name;
+}
+
+void do_coment() {
+  if (objmod.reclen >= 2 && objmod.rec[1] == 0x9E) {
+    end_public_line();
+    out_str("\tDOSSEG\n");
+  }
+}
+
+void do_extdef() {
+  for (std::uint32_t p = 0; p < objmod.reclen;) {
+    char* name = rec_name(&p);
+    std::uint16_t type = rec_type(&p);
+    add_external(name, type);
+    end_public_line();
+    out_printf("\textrn\t%s", name);
+    write_typed_end(type);
+  }
+}
+
+void write_public(const pub_rec* r) {
+  if (objmod.public_count == 0 || objmod.public_count == 4) {
+    out_printf("\n\tpublic\t%s", r->name);
+    objmod.public_count = 1;
+  } else {
+    out_printf(",%s", r->name);
+    ++objmod.public_count;
+  }
+  if (r->type) {
+    out_str("\t; ");
+    write_type_text(r->type);
+    out_char('\n');
+    objmod.public_count = 0;
+  }
+}
+
+void do_pubdef(bool write) {
+  std::uint32_t p = 0;
+  unsigned grpidx = rec_index(&p);
+  unsigned segidx = rec_index(&p);
+  TK_CHECK(segidx <= static_cast<unsigned>(objmod.segmenttop), "segidx <= segmenttop");
+  if (segidx == 0) p += 2;  // base frame of an absolute symbol
+  while (p < objmod.reclen) {
+    char* name = rec_name(&p);
+    std::uint16_t offset = rec_word(p);
+    p += 2;
+    std::uint16_t type = rec_type(&p);
+    auto* r = static_cast<pub_rec*>(mem_alloc_zero(sizeof(pub_rec)));
+    r->name = name;
+    r->offset = offset;
+    r->segidx = static_cast<std::uint16_t>(segidx);
+    r->grpidx = static_cast<std::uint16_t>(grpidx);
+    r->type = type;
+    if (write) write_public(r);
+    r->order = objmod.publics_tail ? static_cast<pub_rec*>(objmod.publics_tail->data)->order + 1 : 0;
+    list_push_back(&objmod.publics, &objmod.publics_tail, r);
+    if (segidx != 0) {
+      seg_rec* s = seg_at(segidx);
+      std::uint32_t bits = offset + 1u > s->datatop ? offset + 1u : s->datatop;
+      if (!s->datalabel || vec_numbits(s->datalabel) != bits) s->datalabel = vec_resize(s->datalabel, bits);
+      TK_CHECK(s->datalabel, "s->datalabel");
+      vec_set_bit(offset, s->datalabel);
+    }
+  }
+}
+
+void do_linnum() {
+  long pairs = (static_cast<long>(objmod.reclen) - 2) / 4;
+  objmod.has_lines = true;
+  if (pairs <= 0) return;
+  if (objmod.linetop + pairs >= objmod.linemax) {
+    objmod.linemax = static_cast<int>(objmod.linetop + pairs + 100);
+    objmod.lines = static_cast<line_rec*>(mem_resize(objmod.lines, sizeof(line_rec) * objmod.linemax));
+  }
+  for (long i = 0; i < pairs; ++i) {
+    line_rec& l = objmod.lines[objmod.linetop++];
+    l.line = rec_word(static_cast<std::uint32_t>(2 + 4 * i));
+    l.offset = rec_word(static_cast<std::uint32_t>(4 + 4 * i));
+  }
+}
+
+void do_lnames() {
+  for (std::uint32_t p = 0; p < objmod.reclen;) {
+    char* name = rec_name(&p);
+    grow(&objmod.names, objmod.nametop, &objmod.namemax, 10);
+    objmod.names[objmod.nametop++] = name;
+  }
+}
+
+void do_segdef() {
+  std::uint8_t acbp = rec_byte(0);
+  std::uint32_t p = (acbp >> 5) == 0 ? 4 : 1;  // an absolute segment has frame and offset first
+  p += 2;                                       // segment length, not used
+  unsigned nameidx = rec_index(&p);
+  unsigned classidx = rec_index(&p);
+  end_public_line();
+  out_printf("%s\tsegment %s %s '%s'\n", name_text(nameidx), kAlign[acbp >> 5], kCombine[(acbp >> 2) & 7],
+             name_text(classidx));
+  grow(&objmod.segs, objmod.segmenttop, &objmod.segmax, 10);
+  seg_rec& s = objmod.segs[objmod.segmenttop++];
+  s = seg_rec{};
+  s.acbp = acbp;
+  s.nameidx = static_cast<std::uint16_t>(nameidx);
+  s.classidx = static_cast<std::uint16_t>(classidx);
+}
+
+void do_grpdef() {
+  std::uint32_t p = 0;
+  unsigned nameidx = rec_index(&p);
+  grow(&objmod.grps, objmod.grouptop, &objmod.grpmax, 10);
+  grp_rec& g = objmod.grps[objmod.grouptop++];
+  g = grp_rec{};
+  g.nameidx = static_cast<std::uint16_t>(nameidx);
+  end_public_line();
+  out_printf("%s\tgroup\t", name_text(nameidx));
+  list_node* tail = nullptr;
+  bool first = true;
+  while (p < objmod.reclen) {
+    ++p;  // component descriptor (FFh), not examined
+    unsigned segidx = rec_index(&p);
+    if (segidx == 0 || segidx > static_cast<unsigned>(objmod.segmenttop)) continue;
+    list_push_back(&g.members, &tail, reinterpret_cast<void*>(static_cast<std::uintptr_t>(segidx)));
+    out_printf(first ? "%s" : ",%s", seg_name(segidx));
+    first = false;
+  }
+  out_char('\n');
+}
+
+// A communal length: one byte below 81h, or 81h/84h/88h and 2/3/4 bytes.
+std::uint32_t rec_comm_length(std::uint32_t* pos) {
+  unsigned lead = rec_byte(*pos);
+  unsigned bytes = lead == 0x81 ? 2 : lead == 0x84 ? 3 : lead == 0x88 ? 4 : 0;
+  *pos += 1;
+  if (bytes == 0) return lead;
+  std::uint32_t v = 0;
+  for (unsigned i = 0; i < bytes; ++i) v |= std::uint32_t{rec_byte(*pos + i)} << (8 * i);
+  *pos += bytes;
+  return v;
+}
+
+void do_comdef() {
+  if (objmod.reclen > 0) end_public_line();
+  for (std::uint32_t p = 0; p < objmod.reclen;) {
+    char* name = rec_name(&p);
+    std::uint16_t type = rec_type(&p);
+    bool far = rec_byte(p++) == 0x61;
+    std::uint32_t size = rec_comm_length(&p);
+    if (far) size *= rec_comm_length(&p);
+    add_external(name, type);
+    out_printf("\tcomm\t%s %s:byte:0%lxh", far ? "far" : "near", name, static_cast<unsigned long>(size));
+    write_typed_end(type);
+  }
+}
+
+// The segment index of LEDATA and LIDATA, which must name a segment.
+seg_rec* data_segment(std::uint32_t* p, unsigned* segidx) {
+  *segidx = rec_index(p);
+  TK_CHECK(*segidx != 0 && *segidx <= static_cast<unsigned>(objmod.segmenttop),
+           "segidx != 0 && segidx <= segmenttop");
+  seg_rec* s = seg_at(*segidx);
+  s->hasdata = 1;
+  return s;
+}
+
+void do_ledata() {
+  std::uint32_t p = 0;
+  unsigned segidx;
+  seg_rec* s = data_segment(&p, &segidx);
+  std::uint32_t offset = rec_word(p);
+  p += 2;
+  std::uint32_t n = objmod.reclen - p;
+  if (offset + n > 0x10000) malformed();  // a 16-bit segment ends at 64 KB
+  objmod.data_segidx = static_cast<std::uint16_t>(segidx);
+  objmod.data_offset = static_cast<std::uint16_t>(offset);
+  if (offset + n >= s->datamax) {
+    std::uint32_t old = s->datamax;
+    s->datamax = offset + n + 1024;
+    s->data = static_cast<std::uint8_t*>(mem_resize(s->data, s->datamax));
+    std::memset(s->data + old, 0, s->datamax - old);
+  }
+  if (n) std::memcpy(s->data + offset, objmod.rec + p, n);
+  if (offset + n > s->datatop) s->datatop = offset + n;
+}
+
+void do_lidata() {
+  std::uint32_t p = 0;
+  unsigned segidx;
+  data_segment(&p, &segidx);
+}
+
+[[noreturn]] void premature_end() { fatal_error("Premature end of object file\n"); }
+}  // namespace
+
+std::uint8_t rec_byte(std::uint32_t pos) {
+  if (pos >= objmod.reclen) malformed();
+  return objmod.rec[pos];
+}
+
+std::uint16_t rec_word(std::uint32_t pos) {
+  return static_cast<std::uint16_t>(rec_byte(pos) | rec_byte(pos + 1) << 8);
+}
+
+unsigned read_index(std::uint32_t pos, unsigned* used) {
+  unsigned b = rec_byte(pos);
+  if (b < 0x80) {
+    *used = 1;
+    return b;
+  }
+  *used = 2;
+  return (b & 0x7F) * 256 + rec_byte(pos + 1);
+}
+
+unsigned rec_index(std::uint32_t* pos) {
+  unsigned used;
+  unsigned v = read_index(*pos, &used);
+  *pos += used;
+  return v;
+}
+
+void end_public_line() {
+  if (objmod.public_count == 0) return;
+  out_char('\n');
+  objmod.public_count = 0;
+}
+
+void read_record() {
+  std::FILE* f = objmod.objfile;
+  int lo = std::getc(f);
+  int hi = lo == EOF ? EOF : std::getc(f);
+  if (hi == EOF) premature_end();
+  unsigned length = static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 8;
+  mem_release(objmod.rec);
+  objmod.rec = nullptr;
+  objmod.reclen = 0;
+  if (length == 0) malformed();  // no room even for the checksum
+  objmod.reclen = length - 1;
+  objmod.rec = static_cast<std::uint8_t*>(mem_alloc(objmod.reclen));
+  if (objmod.reclen && std::fread(objmod.rec, 1, objmod.reclen, f) != objmod.reclen) premature_end();
+  int check = std::getc(f);
+  if (check == EOF || check == 0) return;  // nothing to test
+  unsigned sum = objmod.rectype + lo + hi + static_cast<unsigned>(check);
+  for (std::uint32_t i = 0; i < objmod.reclen; ++i) sum += objmod.rec[i];
+  if (sum & 0xFF) {
+    out_printf("Bad checksum: %x\n", sum & 0xFF);
+    tk::program_end(1);
+  }
+}
+
+void dispatch_record() {
+  switch (objmod.rectype) {
+    case 0x80: return do_theadr();
+    case 0x88: return do_coment();
+    case 0x8C: return do_extdef();
+    case 0x90: return do_pubdef(true);
+    case 0x92: return do_pubdef(false);
+    case 0x94: return do_linnum();
+    case 0x96: return do_lnames();
+    case 0x98: return do_segdef();
+    case 0x9A: return do_grpdef();
+    case 0x9C: return read_fixupp();
+    case 0xA0: return do_ledata();
+    case 0xA2: return do_lidata();
+    case 0xB0: return do_comdef();
+    default: return;  // MODEND, TYPDEF and the rest are skipped
+  }
+}
+
+void read_module() {
+  for (;;) {
+    objmod.recpos = std::ftell(objmod.objfile);
+    int type = std::getc(objmod.objfile);
+    if (type == EOF) break;
+    objmod.rectype = static_cast<std::uint8_t>(type);
+    read_record();
+    dispatch_record();
+  }
+  out_char('\n');
+  out_str("done reading .obj file\n");
+  mem_release(objmod.rec);
+  objmod.rec = nullptr;
+  objmod.reclen = 0;
+}

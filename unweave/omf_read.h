@@ -1,0 +1,35 @@
+// The read phase: every record of the object module in file order, framed,
+// checksum-tested and interpreted into the tables of objmod; the declaration
+// lines of the listing are written as the declaring records arrive.
+//
+// Malformed input ends the run through fatal_error (a record that ends before
+// a field it needs, a record length of 0, data past 64 KB) or a failed
+// condition check (segment indices out of range); nothing outside a record
+// or a table is ever read or written.
+#pragma once
+
+#include <cstdint>
+
+// Reads the open objmod.objfile to its end; then writes "\n" and
+// "done reading .obj file\n".
+void read_module();
+
+// Reads the length and contents of a record whose type byte has been read,
+// and tests its checksum.
+void read_record();
+
+// Acts on the current record by its type.
+void dispatch_record();
+
+// Decodes the OMF index at pos of the current record: one byte below 0x80,
+// else two. Answers the value; *used gets the bytes it took.
+unsigned read_index(std::uint32_t pos, unsigned* used);
+
+// Bounded readers of the current record's contents; a read past its end
+// ends the run as a malformed record.
+std::uint8_t rec_byte(std::uint32_t pos);
+std::uint16_t rec_word(std::uint32_t pos);
+unsigned rec_index(std::uint32_t* pos);  // read_index, moving *pos past it
+
+// Ends an open "public" line.
+void end_public_line();

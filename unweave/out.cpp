@@ -1,0 +1,72 @@
+#include "unweave/out.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr std::size_t kSize = 1 << 16;
+char buffer[kSize];
+std::size_t used = 0;
+
+void to_stdout(const char* s, std::size_t n) { std::fwrite(s, 1, n, stdout); }
+void to_stderr(const char* s, std::size_t n) { std::fwrite(s, 1, n, stderr); }
+out_sink listing = to_stdout;
+out_sink errors = to_stderr;
+}  // namespace
+
+void out_flush() {
+  if (used) listing(buffer, used);
+  used = 0;
+}
+
+void out_mem(const char* s, std::size_t n) {
+  if (n > kSize - used) {
+    out_flush();
+    if (n > kSize) return listing(s, n);
+  }
+  std::memcpy(buffer + used, s, n);
+  used += n;
+}
+
+void out_str(const char* s) { out_mem(s, std::strlen(s)); }
+
+void out_char(char c) {
+  if (used == kSize) out_flush();
+  buffer[used++] = c;
+}
+
+void out_printf(const char* fmt, ...) {
+  if (kSize - used < 1024) out_flush();
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buffer + used, kSize - used, fmt, ap);
+  va_end(ap);
+  if (n < 0) return;
+  if (static_cast<std::size_t>(n) < kSize - used) {
+    used += static_cast<std::size_t>(n);
+    return;
+  }
+  // Longer than the room left: format again into a block of its own.
+  out_flush();
+  char big[kSize];
+  va_start(ap, fmt);
+  n = std::vsnprintf(big, sizeof big, fmt, ap);
+  va_end(ap);
+  if (n > 0) out_mem(big, static_cast<std::size_t>(n) < sizeof big ? n : sizeof big - 1);
+}
+
+void err_printf(const char* fmt, ...) {
+  char line[512];
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(line, sizeof line, fmt, ap);
+  va_end(ap);
+  if (n > 0) errors(line, static_cast<std::size_t>(n) < sizeof line ? n : sizeof line - 1);
+}
+
+void out_set_sink(out_sink l, out_sink e) {
+  out_flush();
+  listing = l ? l : to_stdout;
+  errors = e ? e : to_stderr;
+}

@@ -1,0 +1,17 @@
+// The listing's output: formatted into one large buffer and written in big
+// blocks. Standard error gets the few diagnostic lines of the label pass.
+#pragma once
+
+#include <cstddef>
+
+void out_str(const char* s);
+void out_mem(const char* s, std::size_t n);
+void out_char(char c);
+void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void out_flush();
+
+void err_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Where the text goes; null restores standard output (and standard error).
+using out_sink = void (*)(const char* s, std::size_t n);
+void out_set_sink(out_sink listing, out_sink errors);

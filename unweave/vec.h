@@ -1,0 +1,35 @@
+// Fixed-size bit vectors. A vector is a pointer to its array of 16-bit words;
+// bit b is bit (b mod 16) of word (b div 16). The word count and the bit
+// count are kept in two header fields just before the array, 32 bits each so
+// that a whole 64 KB segment (65536 bits) fits. Bits at or above the bit count
+// are always 0 after vec_new, vec_resize and vec_fill.
+#pragma once
+
+#include <cstdint>
+
+using vec = std::uint16_t*;
+
+void vec_open();   // nests; the outermost open zeroes the live count
+void vec_close();  // outermost close checks "vec_count == 0"
+void vec_abandon();  // forgets every vector after a trapped run freed them wholesale
+
+std::uint32_t vec_words(const std::uint16_t* v);
+std::uint32_t vec_numbits(const std::uint16_t* v);
+std::int32_t vec_live();
+
+vec vec_new(std::uint32_t numbits);        // 0 gives null, uncounted
+void vec_delete(vec v);                    // null: nothing
+vec vec_resize(vec v, std::uint32_t numbits);  // keeps the bits that still fit; 0 frees
+void vec_set_bit(std::uint32_t b, vec v);
+void vec_clear_bit(std::uint32_t b, vec v);
+int vec_test_bit(std::uint32_t b, const std::uint16_t* v);  // null v gives 0
+std::uint32_t vec_next_set(std::uint32_t b, const std::uint16_t* v);  // numbits when none
+void vec_and(vec v1, const std::uint16_t* v2, const std::uint16_t* v3);
+void vec_or(vec v1, const std::uint16_t* v2, const std::uint16_t* v3);
+void vec_xor(vec v1, const std::uint16_t* v2, const std::uint16_t* v3);
+void vec_and_not(vec v1, const std::uint16_t* v2, const std::uint16_t* v3);
+void vec_zero(vec v);
+void vec_fill(vec v);
+void vec_copy(vec to, const std::uint16_t* from);
+int vec_equal(const std::uint16_t* v1, const std::uint16_t* v2);
+void vec_trim(vec v);
