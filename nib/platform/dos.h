@@ -1,0 +1,81 @@
+// DOS services over the host: files through the DOS namespace (drive C: is
+// the host root, mounts, 8.3 names with short aliases, case-insensitive
+// lookup), find first/next, the current drive and directory, and the DOS view
+// of the environment. Code above the host layer reaches the file system only
+// through these calls.
+//
+// Every call that can fail answers -1 (or null) and leaves the DOS error code
+// in dos_error(); nothing is shown to the user here. A device-level failure
+// (EIO) is a critical error: it also sets the interrupt flag to 2.
+#pragma once
+
+#include <cstdint>
+
+namespace nib {
+
+// DOS error codes as dos_error() reports them.
+enum DosError : int {
+  DOS_OK = 0,
+  DOS_FILE_NOT_FOUND = 2,
+  DOS_PATH_NOT_FOUND = 3,
+  DOS_TOO_MANY_FILES = 4,
+  DOS_ACCESS_DENIED = 5,
+  DOS_BAD_HANDLE = 6,
+  DOS_NO_MORE_FILES = 18,
+  DOS_WRITE_PROTECTED = 19,
+  DOS_GENERAL_FAILURE = 31,
+  DOS_DISK_FULL = 39,
+  DOS_FILE_EXISTS = 80,
+};
+
+enum DosOpenMode : int { DOS_READ = 0, DOS_WRITE = 1, DOS_READ_WRITE = 2 };
+enum DosSeek : int { DOS_SEEK_SET = 0, DOS_SEEK_CUR = 1, DOS_SEEK_END = 2 };
+enum DosAttrib : std::uint8_t {
+  DOS_ATTR_NORMAL = 0x00,
+  DOS_ATTR_READONLY = 0x01,
+  DOS_ATTR_HIDDEN = 0x02,
+  DOS_ATTR_SYSTEM = 0x04,
+  DOS_ATTR_DIRECTORY = 0x10,
+  DOS_ATTR_ARCHIVE = 0x20,
+};
+
+int dos_error();  // the code left by the last failing call
+
+// Files. Paths are DOS paths ("C:\SRC\MAIN.C", "main.c", "..\x.h", "NUL",
+// "PRN"), resolved through the namespace. Handles are host descriptors.
+int dos_open(const char* path, int mode);        // handle, or -1
+int dos_create(const char* path, int attrib);    // creates or truncates; handle, or -1
+int dos_read(int handle, void* buf, unsigned n);         // bytes read (0 at the end), or -1
+int dos_write(int handle, const void* buf, unsigned n);  // bytes written, or -1
+long dos_seek(int handle, long offset, int whence);      // new position, or -1
+int dos_close(int handle);                        // 0, or -1
+int dos_delete(const char* path);                 // 0, or -1
+int dos_rename(const char* from, const char* to); // 0, or -1; `to` must not exist
+
+// Find first / find next: DOS wildcards matched against DOS names.
+struct DosFind {
+  char name[13];          // the DOS name found, "NAME.EXT"
+  std::uint8_t attrib;    // its attributes (DOS_ATTR_DIRECTORY, DOS_ATTR_READONLY)
+  std::uint32_t size;     // its size in bytes
+  std::uint16_t time, date;  // DOS packed time and date of the last change
+  void* search;           // the layer's search state; freed when the search ends
+};
+int dos_find_first(const char* pattern, int attrib, DosFind* find);  // 0, or -1
+int dos_find_next(DosFind* find);                                    // 0, or -1 at the end
+void dos_find_close(DosFind* find);  // ends a search early (safe after the end too)
+
+// Current drive (0 = A:, 2 = C:) and the current directory of a drive
+// without drive or leading backslash ("HOME\ANN\SRC"), upper case.
+int dos_get_drive();
+int dos_get_cwd(int drive, char* buf, unsigned size);  // 0, or -1
+int dos_set_cwd(const char* path);                     // 0, or -1
+
+// The DOS environment (PATH, TMP, TEMP, INCLUDE, LIB and COMSPEC as DOS
+// paths; the rest as the host has them). Null when the variable is not set.
+const char* dos_getenv(const char* name);
+
+// The host path a DOS path resolves to, for the few host-level jobs
+// (running a child program); null when it names nothing.
+const char* dos_host_path(const char* path);
+
+}  // namespace nib
