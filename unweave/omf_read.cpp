@@ -19,7 +19,7 @@ constexpr const char* kCombine[8] = {"", "", "public", "", "public", "stack", "c
 
 [[noreturn]] void malformed() {
   char msg[96];
-  std::snprintf(msg, sizeof msg, "Malformed record (type %02x at file offset %lx)", objmod.rectype,
+  std::snprintf(msg, sizeof msg, "Malformed record (type %02x at file offset %lxh)", objmod.rectype,
                 objmod.recpos);
   fatal_error(msg);
 }
