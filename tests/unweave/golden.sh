@@ -21,7 +21,7 @@ for src in "$here"/nasm/*.asm; do
   (cd "$work" && "$exe" "$name.obj" > "$name.out" 2> "$name.err")
   status=$?
   set -e
-  echo "exit status $status" >> "$work/$name.out"
+  { echo "exit status $status"; echo "standard error:"; cat "$work/$name.err"; } >> "$work/$name.out"
   if [ "$update" = "--update" ]; then
     cp "$work/$name.out" "$here/nasm/$name.lst"
   elif ! diff -u "$here/nasm/$name.lst" "$work/$name.out"; then

@@ -1,0 +1,51 @@
+// A fixed-size text being built: appends never overflow (a text that would
+// is cut at its capacity, which is sized so that real operands never are).
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+constexpr std::size_t kTextMax = 1200;  // symbol names reach 255 characters; an operand holds two
+
+struct Text {
+  char s[kTextMax];
+  std::size_t n = 0;
+
+  Text() { s[0] = '\0'; }
+  void clear() {
+    n = 0;
+    s[0] = '\0';
+  }
+  bool empty() const { return n == 0; }
+  Text& add(const char* t, std::size_t len) {
+    if (len > kTextMax - 1 - n) len = kTextMax - 1 - n;
+    std::memcpy(s + n, t, len);
+    n += len;
+    s[n] = '\0';
+    return *this;
+  }
+  Text& add(const char* t) { return add(t, std::strlen(t)); }
+  Text& add(const Text& t) { return add(t.s, t.n); }
+  Text& add(char c) { return add(&c, 1); }
+  // Upper-case hexadecimal without leading zeros ("%X").
+  Text& hex(unsigned v) {
+    char d[8];
+    int k = 0;
+    do {
+      d[k++] = "0123456789ABCDEF"[v & 15];
+      v >>= 4;
+    } while (v);
+    while (k) add(d[--k]);
+    return *this;
+  }
+  Text& dec(unsigned v) {
+    char d[12];
+    int k = 0;
+    do {
+      d[k++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v);
+    while (k) add(d[--k]);
+    return *this;
+  }
+};
