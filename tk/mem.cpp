@@ -45,7 +45,6 @@ bool injected_failure() {
 }
 
 void* raw_alloc(std::size_t n) {
-  if (injected_failure()) return nullptr;
   if (!tracking) return std::malloc(n);
   auto* t = static_cast<Tracked*>(std::malloc(n + kHeader));
   if (!t) return nullptr;
@@ -54,7 +53,6 @@ void* raw_alloc(std::size_t n) {
 }
 
 void* raw_realloc(void* p, std::size_t n) {
-  if (injected_failure()) return nullptr;
   if (!tracking) return std::realloc(p, n);
   auto* t = static_cast<Tracked*>(p) - 1;
   unlink(t);
@@ -72,6 +70,92 @@ void raw_free(void* p) {
   auto* t = static_cast<Tracked*>(p) - 1;
   unlink(t);
   std::free(t);
+}
+
+// Small blocks (up to 128 bytes) come from 64 KB slabs with one free list per
+// 8-byte size class: a module's records and list nodes are many and small,
+// and the host heap serves them slowly. Every block has an 8-byte header
+// holding its class; class 0 is a block of its own from the host heap.
+constexpr std::size_t kSmallMax = 128;
+constexpr std::size_t kClassBytes = 8;
+constexpr std::size_t kBlockHeader = 8;
+constexpr std::size_t kSlabBytes = 64 * 1024;
+
+struct Slab {
+  Slab* next;
+  std::size_t pad;  // keeps the blocks after it 8-aligned after their header
+};
+Slab* slabs = nullptr;
+char* slab_cursor = nullptr;
+char* slab_end = nullptr;
+void* free_lists[kSmallMax / kClassBytes + 1] = {};
+
+void forget_slabs() {
+  slabs = nullptr;
+  slab_cursor = slab_end = nullptr;
+  for (void*& f : free_lists) f = nullptr;
+}
+
+void free_slabs() {
+  while (slabs) {
+    Slab* next = slabs->next;
+    raw_free(slabs);
+    slabs = next;
+  }
+  forget_slabs();
+}
+
+std::uint64_t& header_of(void* p) { return *reinterpret_cast<std::uint64_t*>(static_cast<char*>(p) - kBlockHeader); }
+
+void* block_alloc(std::size_t n) {
+  if (injected_failure()) return nullptr;
+  if (n > kSmallMax) {
+    auto* h = static_cast<char*>(raw_alloc(n + kBlockHeader));
+    if (!h) return nullptr;
+    *reinterpret_cast<std::uint64_t*>(h) = 0;
+    return h + kBlockHeader;
+  }
+  std::size_t k = (n + kClassBytes - 1) / kClassBytes;
+  if (void* p = free_lists[k]) {
+    std::memcpy(&free_lists[k], p, sizeof(void*));
+    return p;
+  }
+  std::size_t stride = kBlockHeader + k * kClassBytes;
+  if (static_cast<std::size_t>(slab_end - slab_cursor) < stride) {
+    auto* slab = static_cast<Slab*>(raw_alloc(kSlabBytes));
+    if (!slab) return nullptr;
+    slab->next = slabs;
+    slabs = slab;
+    slab_cursor = reinterpret_cast<char*>(slab + 1);
+    slab_end = reinterpret_cast<char*>(slab) + kSlabBytes;
+  }
+  char* h = slab_cursor;
+  slab_cursor += stride;
+  *reinterpret_cast<std::uint64_t*>(h) = k;
+  return h + kBlockHeader;
+}
+
+void block_free(void* p) {
+  std::uint64_t k = header_of(p);
+  if (k == 0) return raw_free(static_cast<char*>(p) - kBlockHeader);
+  std::memcpy(p, &free_lists[k], sizeof(void*));
+  free_lists[k] = p;
+}
+
+void* block_resize(void* p, std::size_t n) {
+  std::uint64_t k = header_of(p);
+  if (k == 0 && n > kSmallMax) {
+    if (injected_failure()) return nullptr;
+    auto* h = static_cast<char*>(raw_realloc(static_cast<char*>(p) - kBlockHeader, n + kBlockHeader));
+    return h ? h + kBlockHeader : nullptr;
+  }
+  std::size_t have = k ? k * kClassBytes : kSmallMax + 1;  // a host block is at least that large
+  if (k && n <= have) return p;
+  void* q = block_alloc(n);
+  if (!q) return nullptr;
+  std::memcpy(q, p, n < have ? n : have);
+  block_free(p);
+  return q;
 }
 
 // What to do after a failed allocation: 0 give up (answer null), 1 try again.
@@ -119,13 +203,14 @@ void mem_close() {
     started = false;  // a trapped caller may open again
     TK_CHECK(mem_count == 0, "mem_count == 0");
   }
+  free_slabs();
   started = false;
 }
 
 void* mem_alloc(std::size_t n) {
   if (n == 0) return nullptr;
   for (;;) {
-    if (void* p = raw_alloc(n)) {
+    if (void* p = block_alloc(n)) {
       ++mem_count;
       return p;
     }
@@ -146,7 +231,7 @@ void* mem_resize(void* p, std::size_t n) {
     return nullptr;
   }
   for (;;) {
-    if (void* q = raw_realloc(p, n)) return q;
+    if (void* q = block_resize(p, n)) return q;
     if (!mem_exhausted(policy)) return nullptr;
   }
 }
@@ -155,7 +240,7 @@ void mem_release(void* p) {
   if (!p) return;
   TK_CHECK(mem_count > 0, "mem_count > 0");
   --mem_count;
-  raw_free(p);
+  block_free(p);
 }
 
 char* mem_dup(const char* s) {
@@ -173,9 +258,14 @@ void mem_set_policy(int code, int (*fp)()) {
 
 void mem_fail_after(long n) { fail_countdown = n; }
 
-void mem_track(bool on) { tracking = on; }
+void mem_track(bool on) {
+  TK_CHECK(mem_count == 0, "mem_count == 0");
+  free_slabs();  // slabs belong to one mode: tracked or not
+  tracking = on;
+}
 
 void mem_release_all() {
+  forget_slabs();  // the slabs are tracked blocks too
   while (track_head.next != &track_head) {
     Tracked* t = track_head.next;
     unlink(t);

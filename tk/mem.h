@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 // Live blocks handed out by mem_alloc, mem_alloc_zero and mem_dup. Kept as 32
 // bits: a large module holds far more than 32767 records.
@@ -21,6 +22,13 @@ void* mem_alloc_zero(std::size_t n);   // as mem_alloc, zero-filled
 void* mem_resize(void* p, std::size_t n);  // null p: alloc; n 0: release and null
 void mem_release(void* p);             // null: nothing
 char* mem_dup(const char* s);          // null gives null
+
+// A new record of plain type T with every field zero (null only by policy 2).
+template <typename T>
+T* mem_new() {
+  void* p = mem_alloc(sizeof(T));
+  return p ? new (p) T{} : nullptr;
+}
 
 // Policy when an allocation fails: 0 message and status 1, 1 status 1
 // silently, 2 the allocation answers null, 3 ask fp for a code, 4 try again.

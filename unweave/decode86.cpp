@@ -31,9 +31,9 @@ void signed_byte(Text& t, std::uint32_t o) {
 void short_target(Text& t, std::uint32_t o) {
   t.add('L').hex(static_cast<std::uint16_t>(o + 1 + static_cast<std::int8_t>(image_byte(o))));
 }
-const char* reg_name(unsigned r, bool wide) { return wide ? reg16_names[r & 7] : reg8_names[r & 7]; }
+std::string_view reg_name(unsigned r, bool wide) { return wide ? reg16_names[r & 7] : reg8_names[r & 7]; }
 
-void assemble(Text& t, const char* mnemonic, const Text& a, const Text& b) {
+void assemble(Text& t, std::string_view mnemonic, const Text& a, const Text& b) {
   t.add('\t').add(mnemonic);
   if (a.empty()) return;
   t.add('\t').add(a);
@@ -82,13 +82,10 @@ void decode_instruction(std::uint32_t o, Text& t) {
   std::uint8_t op = image_byte(o), m = image_byte(o + 1);
   unsigned reg = reg_field(m);
   std::uint32_t imm = o + modrm_length(m) + 1;  // an immediate after the ModRM operand
-  char low[8] = "0x";
-  const char* mn = high_mnemonics[0];
+  char low[4] = {'0', 'x', "0123456789abcdef"[op >> 4], "0123456789abcdef"[op & 15]};
+  std::string_view mn;
   if (op < 0x90) {
-    low[2] = "0123456789abcdef"[op >> 4];
-    low[3] = "0123456789abcdef"[op & 15];
-    low[4] = '\0';
-    mn = low;
+    mn = std::string_view(low, 4);
   } else {
     mn = high_mnemonics[op - 0x90];
   }

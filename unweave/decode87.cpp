@@ -20,8 +20,8 @@ void decode_esc(std::uint32_t o, Text& t, bool wait) {
   std::uint8_t op = image_byte(o), m = image_byte(o + 1);
   unsigned reg = (m >> 3) & 7, mod = m >> 6, i = m & 7, format = (op >> 1) & 3;
   bool registers = mod == 3;
-  const char* mn = "reserved";
-  const char* size = "";
+  std::string_view mn = "reserved";
+  std::string_view size;
   Text a, b;
 
   if ((op & 1) == 0) {
@@ -94,12 +94,12 @@ void decode_esc(std::uint32_t o, Text& t, bool wait) {
 
   t.add('\t');
   if (wait)
-    t.add('f').add(mn + 2);
+    t.add('f').add(mn.substr(2));
   else
     t.add(mn);
   if (a.empty()) return;
   t.add('\t');
-  if (*size) t.add(size).add(" ptr ");
+  if (!size.empty()) t.add(size).add(" ptr ");
   t.add(a);
   if (!b.empty()) t.add(',').add(b);
 }

@@ -1,5 +1,7 @@
 #include "unweave/fixup.h"
 
+#include <algorithm>
+
 #include "tk/mem.h"
 #include "unweave/omf_read.h"
 #include "unweave/out.h"
@@ -29,9 +31,10 @@ void read_fixup(unsigned b, std::uint32_t* p) {
   unsigned low = rec_byte(*p);
   unsigned fd8 = rec_byte(*p + 1);
   *p += 2;
-  auto* f = static_cast<fix_rec*>(mem_alloc_zero(sizeof(fix_rec)));
+  auto* f = mem_new<fix_rec>();
   f->offset = ((b * 256 + low) & 0x3FF) + std::uint32_t{objmod.data_offset};
   f->segidx = objmod.data_segidx;
+  f->order = objmod.fixups_tail ? static_cast<fix_rec*>(objmod.fixups_tail->data)->order + 1 : 0;
   unsigned lcfd = ((b * 256) & 0xFC00) + fd8;
 
   if (fd8 & 0x80) {
@@ -80,39 +83,63 @@ void read_fixupp() {
   }
 }
 
-std::uint32_t fix_slot(std::uint32_t offset, unsigned segidx) {
-  std::uint32_t h = (segidx * 0x9E3779B1u) ^ (offset * 0x85EBCA77u);
-  return (h ^ (h >> 15)) & objmod.fix_mask;
-}
-
 void index_fixups() {
+  std::uint32_t segs = static_cast<std::uint32_t>(objmod.segmenttop) + 1;
   std::uint32_t n = static_cast<std::uint32_t>(list_count(objmod.fixups));
+  objmod.fixes = static_cast<fix_index*>(mem_alloc_zero(sizeof(fix_index) * segs));
   if (n == 0) return;
-  std::uint32_t size = 16;
-  while (size < 2 * n) size *= 2;
-  objmod.fix_mask = size - 1;
-  objmod.fix_hash = static_cast<fix_rec**>(mem_alloc_zero(sizeof(fix_rec*) * size));
-  for (list_node* p = objmod.fixups; p; p = p->next) {
-    auto* f = static_cast<fix_rec*>(p->data);
-    std::uint32_t i = fix_slot(f->offset, f->segidx);
-    while (fix_rec* g = objmod.fix_hash[i]) {
-      if (g->offset == f->offset && g->segidx == f->segidx) break;  // the first in file order stays
-      i = (i + 1) & objmod.fix_mask;
+  // All fixups by segment, offset and file order.
+  auto* sorted = static_cast<fix_rec**>(mem_alloc(sizeof(fix_rec*) * n));
+  std::uint32_t k = 0;
+  for (list_node* p = objmod.fixups; p; p = p->next) sorted[k++] = static_cast<fix_rec*>(p->data);
+  auto before = [](const fix_rec* a, const fix_rec* b) {
+    if (a->segidx != b->segidx) return a->segidx < b->segidx;
+    return a->offset != b->offset ? a->offset < b->offset : a->order < b->order;
+  };
+  if (!std::is_sorted(sorted, sorted + n, before)) std::sort(sorted, sorted + n, before);
+
+  for (std::uint32_t i = 0; i < n;) {
+    std::uint32_t s = sorted[i]->segidx, end = i, offsets = 0;
+    for (; end < n && sorted[end]->segidx == s; ++end)
+      if (end == i || sorted[end]->offset != sorted[end - 1]->offset) ++offsets;
+    fix_index& x = objmod.fixes[s];
+    x.limit = sorted[end - 1]->offset + 1;
+    std::uint32_t words = (x.limit + 63) / 64;
+    x.bits = static_cast<std::uint64_t*>(mem_alloc_zero(8 * words));
+    x.rank = static_cast<std::uint32_t*>(mem_alloc(4 * words));
+    x.first = static_cast<fix_rec**>(mem_alloc(sizeof(fix_rec*) * offsets));
+    std::uint32_t f = 0;
+    for (std::uint32_t j = i; j < end; ++j) {
+      if (j > i && sorted[j]->offset == sorted[j - 1]->offset) continue;  // a later fixup at the same place
+      x.bits[sorted[j]->offset / 64] |= std::uint64_t{1} << (sorted[j]->offset % 64);
+      x.first[f++] = sorted[j];
     }
-    if (!objmod.fix_hash[i]) objmod.fix_hash[i] = f;
+    for (std::uint32_t w = 0, count = 0; w < words; ++w) {
+      x.rank[w] = count;
+      count += static_cast<std::uint32_t>(__builtin_popcountll(x.bits[w]));
+    }
+    i = end;
   }
+  mem_release(sorted);
 }
 
-fix_rec* fix_find(std::uint32_t offset, unsigned segidx) {
-  if (!objmod.fix_hash) {
-    for (list_node* n = objmod.fixups; n; n = n->next) {
-      auto* f = static_cast<fix_rec*>(n->data);
-      if (f->offset == offset && f->segidx == segidx) return f;
-    }
-    return nullptr;
+void release_fixup_index() {
+  if (!objmod.fixes) return;
+  for (int s = 0; s <= objmod.segmenttop; ++s) {
+    mem_release(objmod.fixes[s].bits);
+    mem_release(objmod.fixes[s].rank);
+    mem_release(objmod.fixes[s].first);
   }
-  for (std::uint32_t i = fix_slot(offset, segidx); fix_rec* f = objmod.fix_hash[i]; i = (i + 1) & objmod.fix_mask)
+  mem_release(objmod.fixes);
+  objmod.fixes = nullptr;
+}
+
+// Before the index is built: the list itself.
+fix_rec* fix_find_listed(std::uint32_t offset, unsigned segidx) {
+  for (list_node* n = objmod.fixups; n; n = n->next) {
+    auto* f = static_cast<fix_rec*>(n->data);
     if (f->offset == offset && f->segidx == segidx) return f;
+  }
   return nullptr;
 }
 

@@ -16,12 +16,23 @@
 // Parses the current record (type 9Ch).
 void read_fixupp();
 
-// Builds the lookup of fix_find over the finished fixup list.
+// Builds the lookup of fix_find over the finished fixup list, and gives it back.
 void index_fixups();
+void release_fixup_index();
 
 // The first fixup, in file order, at this offset of this segment; null when
-// none. Constant time once index_fixups has run.
-fix_rec* fix_find(std::uint32_t offset, unsigned segidx);
+// none. Once index_fixups has run, a location without a fixup costs one bit
+// test and one with a fixup a search of its segment's fixups.
+fix_rec* fix_find_listed(std::uint32_t offset, unsigned segidx);
+inline fix_rec* fix_find(std::uint32_t offset, unsigned segidx) {
+  if (!objmod.fixes) return fix_find_listed(offset, segidx);
+  if (segidx > static_cast<unsigned>(objmod.segmenttop)) return nullptr;
+  const fix_index& x = objmod.fixes[segidx];
+  if (offset >= x.limit) return nullptr;
+  std::uint64_t word = x.bits[offset / 64], below = (std::uint64_t{1} << (offset % 64)) - 1;
+  if (!(word >> (offset % 64) & 1)) return nullptr;
+  return x.first[x.rank[offset / 64] + static_cast<std::uint32_t>(__builtin_popcountll(word & below))];
+}
 
 // Writes "\noffset = %04x, lcfd = %04x, fd = %x, td = %x, targdisp = x%04x";
 // nothing for null.

@@ -113,13 +113,12 @@ void objmod_index() {
 void objmod_release() {
   objmod_t& m = objmod;
   mem_release(m.ext_by_index);
-  mem_release(m.fix_hash);
+  release_fixup_index();
   mem_release(m.pub_sorted);
   mem_release(m.pub_start);
   mem_release(m.line_sorted);
   mem_release(m.rec);
   m.ext_by_index = nullptr;
-  m.fix_hash = nullptr;
   m.pub_sorted = nullptr;
   m.pub_start = nullptr;
   m.line_sorted = nullptr;

@@ -57,6 +57,17 @@ struct fix_rec {            // one FIXUP subrecord, thread references resolved
   std::uint16_t td;         // target datum
   std::uint16_t targdisp;   // target displacement, 0 when none
   std::uint16_t segidx;     // segment of the data record the fixup follows
+  std::uint32_t order;      // position in the fixup list, from 0
+};
+
+// The fixups of one segment by location: a bit for every offset where one
+// starts, and the first fixup (in file order) of each such offset, found by
+// counting the bits below it.
+struct fix_index {
+  std::uint64_t* bits;      // bit o set: a fixup starts at offset o
+  std::uint32_t* rank;      // rank[w]: set bits in the words before word w
+  fix_rec** first;          // first[k]: the first fixup at the k-th such offset
+  std::uint32_t limit;      // one past the highest offset with a fixup; 0 for none
 };
 
 struct thread_rec {
@@ -98,8 +109,7 @@ struct objmod_t {
   // Lookup indexes, built once the read phase is over (objmod_index).
   ext_rec** ext_by_index;   // ext_by_index[n - 1] is external n
   int extmax;
-  fix_rec** fix_hash;       // open addressing on (segidx, offset): first fixup there
-  std::uint32_t fix_mask;
+  struct fix_index* fixes;  // per segment (index 0 too), where its fixups start
   pub_rec** pub_sorted;     // publics grouped by segment, by offset, then list order
   std::uint32_t* pub_start; // pub_start[s] .. pub_start[s + 1]: segment s's publics
   line_rec* line_sorted;    // (offset, greatest line there), by offset

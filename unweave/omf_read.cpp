@@ -64,7 +64,7 @@ void write_typed_end(std::uint16_t type) {
 }
 
 void add_external(char* name, std::uint16_t type) {
-  auto* e = static_cast<ext_rec*>(mem_alloc_zero(sizeof(ext_rec)));
+  auto* e = mem_new<ext_rec>();
   e->name = name;
   e->index = ++objmod.extcount;
   e->type = type;
@@ -124,7 +124,7 @@ void do_pubdef(bool write) {
     std::uint16_t offset = rec_word(p);
     p += 2;
     std::uint16_t type = rec_type(&p);
-    auto* r = static_cast<pub_rec*>(mem_alloc_zero(sizeof(pub_rec)));
+    auto* r = mem_new<pub_rec>();
     r->name = name;
     r->offset = offset;
     r->segidx = static_cast<std::uint16_t>(segidx);
@@ -253,7 +253,10 @@ void do_ledata() {
   objmod.data_offset = static_cast<std::uint16_t>(offset);
   if (offset + n >= s->datamax) {
     std::uint32_t old = s->datamax;
+    // Room for 1 KB more, and at least double, so that a segment written
+    // record by record is not copied once per record.
     s->datamax = offset + n + 1024;
+    if (s->datamax < 2 * old) s->datamax = 2 * old < 0x10400 ? 2 * old : 0x10400;
     s->data = static_cast<std::uint8_t*>(mem_resize(s->data, s->datamax));
     std::memset(s->data + old, 0, s->datamax - old);
   }

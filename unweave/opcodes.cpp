@@ -58,22 +58,22 @@ static_assert((kAttributes[0xC8] & OP_LENGTH) == 1 && !(kAttributes[0xC8] & OP_M
 static_assert((kAttributes[0x9A] & OP_LENGTH) == 5 && (kAttributes[0xE9] & OP_REL16));
 const std::array<std::uint16_t, 256> opcode_attr = kAttributes;
 
-const char* const reg16_names[8] = {"AX", "CX", "DX", "BX", "SP", "BP", "SI", "DI"};
-const char* const reg8_names[8] = {"AL", "CL", "DL", "BL", "AH", "CH", "DH", "BH"};
-const char* const sreg_names[8] = {"ES", "CS", "SS", "DS", "?4", "?5", "?6", "?7"};
-const char* const modrm_base_names[8] = {"[BX+SI]", "[BX+DI]", "[BP+SI]", "[BP+DI]",
+const std::string_view reg16_names[8] = {"AX", "CX", "DX", "BX", "SP", "BP", "SI", "DI"};
+const std::string_view reg8_names[8] = {"AL", "CL", "DL", "BL", "AH", "CH", "DH", "BH"};
+const std::string_view sreg_names[8] = {"ES", "CS", "SS", "DS", "?4", "?5", "?6", "?7"};
+const std::string_view modrm_base_names[8] = {"[BX+SI]", "[BX+DI]", "[BP+SI]", "[BP+DI]",
                                          "[SI]",    "[DI]",    "[BP]",    "[BX]"};
-const char* const row_op_names[12] = {"add", "or", "adc", "sbb", "and", "sub",
+const std::string_view row_op_names[12] = {"add", "or", "adc", "sbb", "and", "sub",
                                       "xor", "cmp", "inc", "dec", "push", "pop"};
-const char* const decimal_adjust_names[4] = {"daa", "das", "aaa", "aas"};
-const char* const jcc_names[16] = {"jo", "jno", "jb", "jae", "je", "jne", "jbe", "ja",
+const std::string_view decimal_adjust_names[4] = {"daa", "das", "aaa", "aas"};
+const std::string_view jcc_names[16] = {"jo", "jno", "jb", "jae", "je", "jne", "jbe", "ja",
                                    "js", "jns", "jp", "jnp", "jl", "jge", "jle", "jg"};
-const char* const imm_group_names[8] = {"add", "or", "adc", "sbb", "and", "sub", "xor", "cmp"};
-const char* const shift_group_names[8] = {"rol", "ror", "rcl", "rcr", "shl", "shr", "?6", "sar"};
-const char* const f6_group_names[8] = {"test", "F6|7?", "not", "neg", "mul", "imul", "div", "idiv"};
-const char* const ff_group_names[5] = {"call", "callf", "jmp", "jmpf", "push"};
+const std::string_view imm_group_names[8] = {"add", "or", "adc", "sbb", "and", "sub", "xor", "cmp"};
+const std::string_view shift_group_names[8] = {"rol", "ror", "rcl", "rcr", "shl", "shr", "?6", "sar"};
+const std::string_view f6_group_names[8] = {"test", "F6|7?", "not", "neg", "mul", "imul", "div", "idiv"};
+const std::string_view ff_group_names[5] = {"call", "callf", "jmp", "jmpf", "push"};
 
-const char* const high_mnemonics[112] = {
+const std::string_view high_mnemonics[112] = {
     // 90-9F
     "nop", "xchg", "xchg", "xchg", "xchg", "xchg", "xchg", "xchg", "cbw", "cwd", "callf", "wait", "pushf", "popf",
     "sahf", "lahf",
@@ -93,20 +93,20 @@ const char* const high_mnemonics[112] = {
     "lock", "F1", "repne", "rep", "hlt", "cmc", "F6", "F7", "clc", "stc", "cli", "sti", "cld", "std", "FE", "FF",
 };
 
-const char* const fpu_arith_names[8] = {"fnadd", "fnmul", "fncom", "fncomp", "fnsub", "fnsubr", "fndiv", "fndivr"};
-const char* const fpu_arith_pop_names[8] = {"fnaddp",  "fnmulp", "fncomp",  "fncompp",
+const std::string_view fpu_arith_names[8] = {"fnadd", "fnmul", "fncom", "fncomp", "fnsub", "fnsubr", "fndiv", "fndivr"};
+const std::string_view fpu_arith_pop_names[8] = {"fnaddp",  "fnmulp", "fncomp",  "fncompp",
                                             "fnsubrp", "fnsubp", "fndivrp", "fndivp"};
-const char* const fpu_size_words[4] = {"float", "long", "qword", "word"};
-const char* const fpu_d9_memory_names[4] = {"fnldenv", "fnldcw", "fnstenv", "fnstcw"};
-const char* const fpu_d9_register_names[32] = {
+const std::string_view fpu_size_words[4] = {"float", "long", "qword", "word"};
+const std::string_view fpu_d9_memory_names[4] = {"fnldenv", "fnldcw", "fnstenv", "fnstcw"};
+const std::string_view fpu_d9_register_names[32] = {
     "fnchs",  "fnabs",   "reserved", "reserved", "fntst",    "fnxam",    "reserved", "reserved",
     "fnld1",  "fnldl2t", "fnldl2e",  "fnldpi",   "fnldlg2",  "fnldln2",  "fnldz",    "reserved",
     "fn2xm1", "fnyl2x",  "fnptan",   "fnpatan",  "fnxtract", "fnprem1",  "fndecstp", "fnincstp",
     "fnprem", "fnyl2xp1", "fnsqrt",  "fnsincos", "fnrndint", "fnscale",  "fnsin",    "fncos",
 };
-const char* const fpu_db_control_names[4] = {"fneni", "fndisi", "fnclex", "fninit"};
-const char* const fpu_dd_memory_names[8] = {"fnld",    "reserved", "fnst",   "fnstp",
+const std::string_view fpu_db_control_names[4] = {"fneni", "fndisi", "fnclex", "fninit"};
+const std::string_view fpu_dd_memory_names[8] = {"fnld",    "reserved", "fnst",   "fnstp",
                                             "fnrstor", "reserved", "fnsave", "fnstsw"};
-const char* const fpu_dd_register_names[4] = {"fnfree", "fnxch", "fnst", "fnstp"};
-const char* const fpu_df_names[8] = {"fnild", "reserved", "fnist", "fnistp", "fnbld", "fnild", "fnbst", "fnistp"};
-const char* const fpu_df_register_names[5] = {"fnfree", "fnxch", "fnstp", "fnstp", "fnstsw"};
+const std::string_view fpu_dd_register_names[4] = {"fnfree", "fnxch", "fnst", "fnstp"};
+const std::string_view fpu_df_names[8] = {"fnild", "reserved", "fnist", "fnistp", "fnbld", "fnild", "fnbst", "fnistp"};
+const std::string_view fpu_df_register_names[5] = {"fnfree", "fnxch", "fnstp", "fnstp", "fnstsw"};

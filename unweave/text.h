@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 constexpr std::size_t kTextMax = 1200;  // symbol names reach 255 characters; an operand holds two
 
@@ -25,27 +26,32 @@ struct Text {
     return *this;
   }
   Text& add(const char* t) { return add(t, std::strlen(t)); }
+  Text& add(std::string_view t) { return add(t.data(), t.size()); }
   Text& add(const Text& t) { return add(t.s, t.n); }
-  Text& add(char c) { return add(&c, 1); }
+  Text& add(char c) {
+    if (n < kTextMax - 1) {
+      s[n++] = c;
+      s[n] = '\0';
+    }
+    return *this;
+  }
   // Upper-case hexadecimal without leading zeros ("%X").
   Text& hex(unsigned v) {
     char d[8];
-    int k = 0;
+    int k = 8;
     do {
-      d[k++] = "0123456789ABCDEF"[v & 15];
+      d[--k] = "0123456789ABCDEF"[v & 15];
       v >>= 4;
     } while (v);
-    while (k) add(d[--k]);
-    return *this;
+    return add(d + k, static_cast<std::size_t>(8 - k));
   }
   Text& dec(unsigned v) {
     char d[12];
-    int k = 0;
+    int k = 12;
     do {
-      d[k++] = static_cast<char>('0' + v % 10);
+      d[--k] = static_cast<char>('0' + v % 10);
       v /= 10;
     } while (v);
-    while (k) add(d[--k]);
-    return *this;
+    return add(d + k, static_cast<std::size_t>(12 - k));
   }
 };
