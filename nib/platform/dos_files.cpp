@@ -54,14 +54,7 @@ int host_flags(int mode) {
 // The host's lpr, found along the host's PATH; empty when none.
 std::string find_lpr() {
   const char* path = std::getenv("PATH");
-  std::string list = path ? path : "/usr/bin:/bin";
-  std::size_t i = 0;
-  while (i <= list.size()) {
-    std::size_t colon = list.find(':', i);
-    if (colon == std::string::npos) colon = list.size();
-    std::string dir = list.substr(i, colon - i);
-    i = colon + 1;
-    if (dir.empty()) continue;
+  for (const std::string& dir : split_list(path ? path : "/usr/bin:/bin", ':')) {
     std::string candidate = dir + "/lpr";
     struct stat st;
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
@@ -355,14 +348,7 @@ const char* dos_find_program(const char* name) {
   } else {
     dirs.push_back(".");
     const char* path = dos_getenv("PATH");
-    std::string list = path ? path : "";
-    std::size_t i = 0;
-    while (i <= list.size()) {
-      std::size_t semi = list.find(';', i);
-      if (semi == std::string::npos) semi = list.size();
-      if (semi > i) dirs.push_back(list.substr(i, semi - i));
-      i = semi + 1;
-    }
+    for (const std::string& dir : split_list(path ? path : "", ';')) dirs.push_back(dir);
   }
   static const char* const kExtensions[] = {".COM", ".EXE", ""};
   for (const std::string& dir : dirs) {

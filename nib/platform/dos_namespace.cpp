@@ -49,10 +49,6 @@ std::vector<std::string> split_dos(const std::string& s) {
   return parts;
 }
 
-std::string join_host(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
 std::string strip_slash(std::string host) {
   while (host.size() > 1 && host.back() == '/') host.pop_back();
   return host;
@@ -121,7 +117,7 @@ void dos_names_below(const std::string& base, const std::string& host, std::vect
         if (x.host == part) e = &x;
     }
     out->push_back(e ? e->dos : dos_upper(part));
-    dir = join_host(dir, part);
+    dir = ns_join_host(dir, part);
   }
 }
 
@@ -150,10 +146,14 @@ void init_cwd() {
 
 }  // namespace
 
+std::string ns_join_host(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
 std::string ns_data_dir_for(const std::string& exe) {
   std::string dir = parent_of(exe.empty() ? std::string("/") : exe);
   std::string up = parent_of(dir);
-  std::string installed = join_host(up, "share/nib");
+  std::string installed = ns_join_host(up, "share/nib");
   if (is_directory(installed)) return installed;
   return up;
 }
@@ -166,14 +166,7 @@ int ns_init() {
   mounts.push_back({'C', {"KESTRUM"}, ns_data_dir_for(self_exe())});
   int ok = 1;
   if (const char* env = std::getenv("NIB_MOUNTS")) {
-    std::string list = env;
-    std::size_t i = 0;
-    while (i <= list.size()) {
-      std::size_t semi = list.find(';', i);
-      if (semi == std::string::npos) semi = list.size();
-      std::string entry = list.substr(i, semi - i);
-      i = semi + 1;
-      if (entry.empty()) continue;
+    for (const std::string& entry : split_list(env, ';')) {
       std::size_t eq = entry.find('=');
       char drive;
       std::vector<std::string> parts;
@@ -244,7 +237,7 @@ int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     bool dir = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) dir = is_directory(join_host(host_dir, name));
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) dir = is_directory(ns_join_host(host_dir, name));
     out->push_back({name, "", dir});
   }
   int err = errno;
@@ -287,11 +280,11 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
     if (!e) {
       if (!last) return fail(DOS_PATH_NOT_FOUND);
       out->exists = out->is_dir = false;
-      out->host = join_host(out->host_dir, ns_new_name(out->host_dir, path.parts[i]));
+      out->host = ns_join_host(out->host_dir, ns_new_name(out->host_dir, path.parts[i]));
       return 1;
     }
     out->dos.push_back(e->dos);
-    out->host = join_host(out->host_dir, e->host);
+    out->host = ns_join_host(out->host_dir, e->host);
     out->is_dir = e->is_dir;
     if (last && !e->is_dir) ns_remember(out->host_dir, e->dos, e->host);
   }
@@ -318,7 +311,7 @@ std::string ns_new_name(const std::string& host_dir, const std::string& asked) {
   auto it = remembered.find(host_dir + '\0' + dos_upper(asked));
   if (it == remembered.end()) return asked;
   struct stat st;
-  if (lstat(join_host(host_dir, it->second).c_str(), &st) == 0) return asked;
+  if (lstat(ns_join_host(host_dir, it->second).c_str(), &st) == 0) return asked;
   return it->second;
 }
 

@@ -64,6 +64,9 @@ void ns_remember(const std::string& host_dir, const std::string& dos_name, const
 // The DOS environment built again from the host's (dos_env.cpp).
 void dos_env_rebuild();
 
+// `dir` + "/" + `name` (no doubled '/' at the root).
+std::string ns_join_host(const std::string& dir, const std::string& name);
+
 // Current directories: C: follows the host working directory.
 std::vector<std::string>& ns_cwd(char drive);
 bool ns_drive_exists(char drive);
