@@ -309,7 +309,7 @@ int dos_set_cwd(const char* path) {
   if (!ns_parse(path, &p) || !ns_resolve(p, &r)) return -1;
   if (!r.exists || !r.is_dir) return dos_fail(DOS_PATH_NOT_FOUND);
   if (p.drive == 'C' && chdir(r.host.c_str()) != 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
-  ns_cwd(p.drive) = r.dos;
+  if (p.drive != 'C') ns_set_cwd(p.drive, r.host);
   dos_succeed();
   return 0;
 }

@@ -19,7 +19,7 @@ namespace {
 
 bool initialised = false;
 std::vector<DosMount> mounts;
-std::array<std::vector<std::string>, 26> cwd;        // per drive, DOS names from the root
+std::array<std::string, 26> cwd_host;                 // per drive but C:, its current host directory
 std::map<std::string, std::string> remembered;        // host dir + '\0' + DOS name -> host name
 
 // Failing with 0, as the resolving calls answer.
@@ -134,14 +134,14 @@ const DosMount* mount_for_host(const std::string& host, char drive) {
   return best;
 }
 
-void init_cwd() {
-  for (auto& c : cwd) c.clear();
-  char buf[PATH_MAX];
-  if (!getcwd(buf, sizeof buf)) return;
-  const DosMount* m = mount_for_host(buf, 'C');
-  if (!m) return;  // the working directory is not on C: (C:\ was remounted): its root
-  cwd['C' - 'A'] = m->parts;
-  dos_names_below(m->host, buf, &cwd['C' - 'A']);
+// The DOS names, from the drive's root, of host directory `host` on `drive`;
+// the root when no mount of that drive holds it.
+std::vector<std::string> dos_dir_of(const std::string& host, char drive) {
+  const DosMount* m = host.empty() ? nullptr : mount_for_host(host, drive);
+  if (!m) return {};
+  std::vector<std::string> parts = m->parts;
+  dos_names_below(m->host, host, &parts);
+  return parts;
 }
 
 }  // namespace
@@ -178,7 +178,7 @@ int ns_init() {
       set_mount(drive, parts, strip_slash(entry.substr(eq + 1)));
     }
   }
-  init_cwd();
+  cwd_host.fill("");
   return ok;
 }
 
@@ -198,9 +198,16 @@ bool ns_drive_exists(char drive) {
   return false;
 }
 
-std::vector<std::string>& ns_cwd(char drive) {
+std::vector<std::string> ns_cwd(char drive) {
   ns_ensure_init();
-  return cwd[drive - 'A'];
+  if (drive != 'C') return dos_dir_of(cwd_host[drive - 'A'], drive);
+  char buf[PATH_MAX];
+  return dos_dir_of(getcwd(buf, sizeof buf) ? buf : "", 'C');
+}
+
+void ns_set_cwd(char drive, const std::string& host) {
+  ns_ensure_init();
+  cwd_host[drive - 'A'] = host;
 }
 
 int ns_parse(const char* path, DosPath* out) {

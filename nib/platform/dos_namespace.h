@@ -67,8 +67,11 @@ void dos_env_rebuild();
 // `dir` + "/" + `name` (no doubled '/' at the root).
 std::string ns_join_host(const std::string& dir, const std::string& name);
 
-// Current directories: C: follows the host working directory.
-std::vector<std::string>& ns_cwd(char drive);
+// Current directories, kept as host directories and named in DOS names when
+// asked (an alias can change as a directory's entries change). C: is the
+// host working directory; the others are set by ns_set_cwd ("" = the root).
+std::vector<std::string> ns_cwd(char drive);
+void ns_set_cwd(char drive, const std::string& host);
 bool ns_drive_exists(char drive);
 
 }  // namespace nib

@@ -24,7 +24,8 @@ namespace {
 class DosNamespace : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/nib-dos-XXXXXX";
+    // A valid 8.3 name: its DOS name does not depend on what else is in /tmp.
+    char tmpl[] = "/tmp/nXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root = tmpl;
     setenv("NIB_MOUNTS", ("D:\\=" + root).c_str(), 1);
