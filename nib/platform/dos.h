@@ -21,6 +21,9 @@ enum DosError : int {
   DOS_TOO_MANY_FILES = 4,
   DOS_ACCESS_DENIED = 5,
   DOS_BAD_HANDLE = 6,
+  DOS_INVALID_ACCESS = 12,
+  DOS_INVALID_DRIVE = 15,
+  DOS_NOT_SAME_DEVICE = 17,
   DOS_NO_MORE_FILES = 18,
   DOS_WRITE_PROTECTED = 19,
   DOS_GENERAL_FAILURE = 31,
@@ -40,6 +43,13 @@ enum DosAttrib : std::uint8_t {
 };
 
 int dos_error();  // the code left by the last failing call
+
+// (Re)builds the mount table (built-in mounts, then NIB_MOUNTS) and the DOS
+// environment from the host's, and forgets remembered host spellings. The
+// first call of any function below does it when nobody has; start-up calls it
+// once. 1, or 0 when NIB_MOUNTS held an entry it could not use (that entry is
+// left out, the others hold; nothing is shown).
+int dos_init();
 
 // Files. Paths are DOS paths ("C:\SRC\MAIN.C", "main.c", "..\x.h", "NUL",
 // "PRN"), resolved through the namespace. Handles are host descriptors.
@@ -64,8 +74,10 @@ int dos_find_first(const char* pattern, int attrib, DosFind* find);  // 0, or -1
 int dos_find_next(DosFind* find);                                    // 0, or -1 at the end
 void dos_find_close(DosFind* find);  // ends a search early (safe after the end too)
 
-// Current drive (0 = A:, 2 = C:) and the current directory of a drive
-// without drive or leading backslash ("HOME\ANN\SRC"), upper case.
+// Current drive (0 = A:, 2 = C:; always C:) and the current directory of a
+// drive numbered the same way, without drive or leading backslash
+// ("HOME\ANN\SRC"), in DOS names. Setting the directory of C: also changes
+// the host working directory; other drives (mounts) keep their own.
 int dos_get_drive();
 int dos_get_cwd(int drive, char* buf, unsigned size);  // 0, or -1
 int dos_set_cwd(const char* path);                     // 0, or -1
@@ -75,7 +87,16 @@ int dos_set_cwd(const char* path);                     // 0, or -1
 const char* dos_getenv(const char* name);
 
 // The host path a DOS path resolves to, for the few host-level jobs
-// (running a child program); null when it names nothing.
+// (running a child program); null when it names nothing. The text stays valid
+// until the next call of dos_host_path or dos_find_program.
 const char* dos_host_path(const char* path);
+
+// The program a command names, found as DOS finds it: `name` with .COM, then
+// .EXE, then as it is, in the current directory and then in each directory of
+// the DOS PATH (a name with a directory or an extension is looked for only as
+// given). Only executable regular files count. The host path, valid until the
+// next call of dos_host_path or dos_find_program; null (DOS_FILE_NOT_FOUND)
+// when there is none.
+const char* dos_find_program(const char* name);
 
 }  // namespace nib
