@@ -17,7 +17,7 @@ std::deque<int>& results() {
 }
 }  // namespace
 
-void save_script(std::initializer_list<int> script) { results().assign(script.begin(), script.end()); }
+void save_script(const std::vector<int>& script) { results().assign(script.begin(), script.end()); }
 
 int save_buffer(int clear_after) {
   int ok = 1;

@@ -16,7 +16,7 @@ std::deque<int>& answers() {
 }
 }  // namespace
 
-void ask_script(std::initializer_list<int> script) { answers().assign(script.begin(), script.end()); }
+void ask_script(const std::vector<int>& script) { answers().assign(script.begin(), script.end()); }
 
 void show_message(int a, int b) { standin_note("message " + std::to_string(a) + " " + std::to_string(b)); }
 
