@@ -12,11 +12,12 @@
 #include <array>
 #include <cstdint>
 
+#include "nib/config/settings.h"
 #include "nib/text/text_store.h"
 
 namespace nib {
 
-constexpr int BUFFER_COUNT = 5;
+constexpr int BUFFER_COUNT = kBufferCount;  // as many as the settings remember
 constexpr int FILE_NAME_BYTES = 80;
 
 // Slots of EditBuffer::marks. Every slot follows insertions and deletions.

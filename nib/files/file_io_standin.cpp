@@ -1,8 +1,6 @@
 // STAND-IN until loading and saving are built: save_buffer writes nothing,
 // gives the results a test scripted (success otherwise) and does what a
 // save does to the buffer afterwards.
-#include <deque>
-
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_io_standin.h"
@@ -11,20 +9,13 @@
 namespace nib {
 
 namespace {
-std::deque<int>& results() {
-  static std::deque<int> queue;
-  return queue;
-}
+StandinScript results;
 }  // namespace
 
-void save_script(const std::vector<int>& script) { results().assign(script.begin(), script.end()); }
+void save_script(const std::vector<int>& script) { results.set(script); }
 
 int save_buffer(int clear_after) {
-  int ok = 1;
-  if (!results().empty()) {
-    ok = results().front();
-    results().pop_front();
-  }
+  int ok = results.next(1);
   standin_note_here(clear_after ? "save clear" : "save");
   if (!ok) {
     standin_note("save failed");

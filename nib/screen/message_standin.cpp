@@ -1,6 +1,5 @@
 // STAND-IN until the message line is built: messages are only noted in the
 // stand-in log, and `ask` gives the answers a test scripted.
-#include <deque>
 #include <string>
 
 #include "nib/files/standin_log.h"
@@ -10,13 +9,10 @@
 namespace nib {
 
 namespace {
-std::deque<int>& answers() {
-  static std::deque<int> queue;
-  return queue;
-}
+StandinScript answers;
 }  // namespace
 
-void ask_script(const std::vector<int>& script) { answers().assign(script.begin(), script.end()); }
+void ask_script(const std::vector<int>& script) { answers.set(script); }
 
 void show_message(int a, int b) { standin_note("message " + std::to_string(a) + " " + std::to_string(b)); }
 
@@ -29,10 +25,7 @@ int show_error(int a) {
 
 int ask(int a) {
   standin_note_here("ask " + std::to_string(a));
-  if (answers().empty()) return 27;
-  int key = answers().front();
-  answers().pop_front();
-  return key;
+  return answers.next(27);
 }
 
 }  // namespace nib
