@@ -41,8 +41,11 @@ int request_tool(int command) {
     case CMD_SAVE_EXIT:
       return save_buffer(1);
     case CMD_CONFIGURE:
+      if (launcher_request(MSG_QCONFIG, "") != 0) return 0;
+      show_buffer();
+      return 1;
     case CMD_MAKE:
-      if ((command == CMD_CONFIGURE ? launcher_request(MSG_QCONFIG, "") : make_request()) != 0) return 0;
+      if (make_request() != 0) return 0;
       show_buffer();
       return 1;
     case CMD_SAVE_ALL:

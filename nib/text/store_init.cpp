@@ -53,4 +53,3 @@ void store_release() {
 }
 
 }  // namespace nib
-

@@ -31,7 +31,9 @@ constexpr int CHUNK_TEXT_MAX = NIB_CHUNK_TEXT_MAX;  // characters one chunk hold
 constexpr int CHUNK_TEXT_AREA = CHUNK_TEXT_MAX + 2;  // text bytes: the characters and two zeros
 constexpr int SIDE_BUFFER_BYTES = 10001;             // deletion and block buffers: 10000 + 1
 
-// One block of a buffer's text. Allocated zero-filled, in one piece.
+// One block of a buffer's text. Allocated zero-filled, in one piece. The
+// links are host pointers, so the record is 2072 bytes on a 64-bit host
+// (2062 with 32-bit links); nothing stores it, only the text area is fixed.
 struct TextChunk {
   TextChunk* next;              // following chunk; null in the last chunk
   TextChunk* prev;              // preceding chunk; null in the first chunk

@@ -90,7 +90,7 @@ void goto_pos(TextPos p, std::int32_t line_delta) {
     std::int32_t above = 0;
     if (r > 0) {
       // Show the target 12 rows below the window top when the text allows.
-      for (; above < 12 && pos_offset(b.top) > 0; ++above) {
+      for (; above < 12 && (b.top.chunk->prev != nullptr || b.top.ptr != b.top.chunk->text); ++above) {
         pos_step(b.top, -1);
         pos_line_start(b.top);
       }
