@@ -41,6 +41,13 @@ enum DosAttrib : std::uint8_t {
 
 int dos_error();  // the code left by the last failing call
 
+// (Re)builds the mount table (built-in mounts, then NIB_MOUNTS) and the DOS
+// environment from the host's, and forgets remembered host spellings. The
+// first call of any function below does it when nobody has; start-up calls it
+// once. 1, or 0 when NIB_MOUNTS held an entry it could not use (that entry is
+// left out, the others hold; nothing is shown).
+int dos_init();
+
 // Files. Paths are DOS paths ("C:\SRC\MAIN.C", "main.c", "..\x.h", "NUL",
 // "PRN"), resolved through the namespace. Handles are host descriptors.
 int dos_open(const char* path, int mode);        // handle, or -1
@@ -75,7 +82,16 @@ int dos_set_cwd(const char* path);                     // 0, or -1
 const char* dos_getenv(const char* name);
 
 // The host path a DOS path resolves to, for the few host-level jobs
-// (running a child program); null when it names nothing.
+// (running a child program); null when it names nothing. The text stays valid
+// until the next call of dos_host_path or dos_find_program.
 const char* dos_host_path(const char* path);
+
+// The program a command names, found as DOS finds it: `name` with .COM, then
+// .EXE, then as it is, in the current directory and then in each directory of
+// the DOS PATH (a name with a directory or an extension is looked for only as
+// given). Only executable regular files count. The host path, valid until the
+// next call of dos_host_path or dos_find_program; null (DOS_FILE_NOT_FOUND)
+// when there is none.
+const char* dos_find_program(const char* name);
 
 }  // namespace nib
