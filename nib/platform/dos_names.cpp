@@ -1,0 +1,141 @@
+#include "nib/platform/dos_names.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace nib {
+
+namespace {
+
+constexpr std::string_view kPunctuation = "!#$%&'()-@^_`{}~";
+
+std::string name_chars(std::string_view s, std::size_t limit) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (out.size() == limit) break;
+    if (dos_name_char(c)) out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  return out;
+}
+
+// The BASE and EXT an alias is made of: leading dots dropped, the base before
+// the last dot (the first six valid characters), the extension after it
+// (the first three).
+void alias_parts(std::string_view host, std::string* base, std::string* ext) {
+  while (!host.empty() && host.front() == '.') host.remove_prefix(1);
+  std::size_t dot = host.rfind('.');
+  std::string_view b = dot == std::string_view::npos ? host : host.substr(0, dot);
+  std::string_view e = dot == std::string_view::npos ? std::string_view() : host.substr(dot + 1);
+  *base = name_chars(b, 6);
+  if (base->empty()) *base = "_";  // a name of no valid characters at all
+  *ext = name_chars(e, 3);
+}
+
+// A pattern or name component as the 11 characters of an FCB name field.
+std::array<char, 11> fcb_form(std::string_view s, bool pattern) {
+  std::array<char, 11> f;
+  f.fill(' ');
+  std::size_t dot = s.rfind('.');
+  if (s == "." || s == "..") dot = std::string_view::npos;
+  std::string_view part[2] = {dot == std::string_view::npos ? s : s.substr(0, dot),
+                              dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1)};
+  const int start[2] = {0, 8}, width[2] = {8, 3};
+  for (int p = 0; p < 2; ++p) {
+    int n = 0;
+    for (char c : part[p]) {
+      if (n == width[p]) break;
+      if (pattern && c == '*') {
+        while (n < width[p]) f[start[p] + n++] = '?';
+        break;
+      }
+      f[start[p] + n++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+  }
+  return f;
+}
+
+}  // namespace
+
+std::string dos_upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return out;
+}
+
+bool dos_name_char(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         (c != 0 && kPunctuation.find(static_cast<char>(c)) != std::string_view::npos);
+}
+
+bool dos_valid_83(std::string_view name) {
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;  // "NAME." is not "NAME"
+  for (unsigned char c : base)
+    if (!dos_name_char(c)) return false;
+  for (unsigned char c : ext)
+    if (!dos_name_char(c)) return false;  // a second dot fails here too
+  return true;
+}
+
+void dos_assign_names(std::vector<DosDirEntry>* entries) {
+  std::vector<DosDirEntry>& list = *entries;
+  std::sort(list.begin(), list.end(),
+            [](const DosDirEntry& a, const DosDirEntry& b) { return a.host < b.host; });
+  std::map<std::string, int> same_upper;  // upper-cased host name -> entries with it
+  for (const DosDirEntry& e : list) ++same_upper[dos_upper(e.host)];
+  std::set<std::string> taken;
+  for (DosDirEntry& e : list) {
+    std::string up = dos_upper(e.host);
+    if (dos_valid_83(e.host) && same_upper[up] == 1) {
+      e.dos = up;
+      taken.insert(up);
+    } else {
+      e.dos.clear();
+    }
+  }
+  std::map<std::string, int> next_n;  // BASE.EXT -> the next N to try
+  for (DosDirEntry& e : list) {
+    if (!e.dos.empty()) continue;
+    std::string base, ext;
+    alias_parts(e.host, &base, &ext);
+    int& n = next_n[base + "." + ext];
+    for (;;) {
+      ++n;
+      std::string tail = "~" + std::to_string(n);
+      std::string name = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
+      if (!ext.empty()) name += "." + ext;
+      if (taken.insert(name).second) {
+        e.dos = name;
+        break;
+      }
+    }
+  }
+}
+
+const DosDirEntry* dos_find_entry(const std::vector<DosDirEntry>& entries, std::string_view name) {
+  std::string up = dos_upper(name);
+  for (const DosDirEntry& e : entries)
+    if (e.dos == up) return &e;
+  for (const DosDirEntry& e : entries)
+    if (e.host == name) return &e;
+  return nullptr;
+}
+
+bool dos_wildcard_match(std::string_view pattern, std::string_view name) {
+  std::array<char, 11> p = fcb_form(pattern, true), n = fcb_form(name, false);
+  for (int i = 0; i < 11; ++i)
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  return true;
+}
+
+bool dos_has_wildcards(std::string_view s) {
+  return s.find_first_of("*?") != std::string_view::npos;
+}
+
+}  // namespace nib

@@ -1,0 +1,40 @@
+// DOS names for host directory entries: 8.3 names, short aliases BASE~N.EXT
+// and DOS wildcard matching. Pure functions over names; no host access.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nib {
+
+struct DosDirEntry {
+  std::string host;  // the entry's host name
+  std::string dos;   // its DOS name, upper case ("MAIN.CPP", "VERYLO~1.TEX")
+  bool is_dir;       // a directory
+};
+
+std::string dos_upper(std::string_view s);     // ASCII letters upper-cased
+bool dos_name_char(unsigned char c);           // may stand in an 8.3 name
+bool dos_valid_83(std::string_view name);      // a valid 8.3 name, in any case
+
+// Gives every entry its DOS name and sorts the entries in host order (byte
+// order of the host names): the upper-cased name when it is a valid 8.3 name
+// and no other entry has the same name ignoring case; otherwise an alias
+// BASE~N.EXT, N counting up in host order among the entries with the same
+// BASE and EXT and never giving a name another entry already has.
+void dos_assign_names(std::vector<DosDirEntry>* entries);
+
+// The entry a DOS name component names (compared ignoring case); failing
+// that, an entry whose host name is exactly `name`. Null when none.
+const DosDirEntry* dos_find_entry(const std::vector<DosDirEntry>& entries, std::string_view name);
+
+// DOS wildcard match of one name component, 8.3 rules: pattern and name are
+// split into an 8-character name and 3-character extension, '*' fills the
+// rest of its field with '?', '?' matches any character or the padding, and
+// letters compare ignoring case. So "*.C" matches every name whose extension
+// is C, "*.*" every name, and "*" only names without an extension.
+bool dos_wildcard_match(std::string_view pattern, std::string_view name);
+bool dos_has_wildcards(std::string_view s);
+
+}  // namespace nib

@@ -1,0 +1,329 @@
+#include "nib/platform/dos_namespace.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <map>
+
+#include "nib/platform/dos.h"
+#include "nib/platform/dos_errors.h"
+
+namespace nib {
+
+namespace {
+
+bool initialised = false;
+std::vector<DosMount> mounts;
+std::array<std::vector<std::string>, 26> cwd;        // per drive, DOS names from the root
+std::map<std::string, std::string> remembered;        // host dir + '\0' + DOS name -> host name
+
+// Failing with 0, as the resolving calls answer.
+int fail(int code) {
+  dos_fail(code);
+  return 0;
+}
+int fail_errno(int err) {
+  dos_fail_errno(err, DOS_PATH_NOT_FOUND);
+  return 0;
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> split_dos(const std::string& s) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : s) {
+    if (is_separator(c)) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+std::string join_host(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::string strip_slash(std::string host) {
+  while (host.size() > 1 && host.back() == '/') host.pop_back();
+  return host;
+}
+
+bool is_directory(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "C:\KESTRUM\" -> drive and parts; false when it names no drive.
+bool parse_mount_dos(const std::string& text, char* drive, std::vector<std::string>* parts) {
+  if (text.size() < 2 || text[1] != ':') return false;
+  char d = text[0];
+  if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
+  if (d < 'A' || d > 'Z') return false;
+  *drive = d;
+  parts->clear();
+  for (const std::string& p : split_dos(text.substr(2))) {
+    if (p == "." || p == "..") return false;
+    parts->push_back(dos_upper(p));
+  }
+  return true;
+}
+
+void set_mount(char drive, const std::vector<std::string>& parts, const std::string& host) {
+  for (DosMount& m : mounts)
+    if (m.drive == drive && m.parts == parts) {
+      m.host = host;
+      return;
+    }
+  mounts.push_back({drive, parts, host});
+}
+
+std::string self_exe() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  buf[n] = 0;
+  return buf;
+}
+
+std::string parent_of(const std::string& host) {
+  std::size_t slash = host.rfind('/');
+  if (slash == std::string::npos || slash == 0) return "/";
+  return host.substr(0, slash);
+}
+
+// The DOS names of `host` below the mount directory `base` (host components
+// that do not exist are upper-cased).
+void dos_names_below(const std::string& base, const std::string& host, std::vector<std::string>* out) {
+  std::string dir = base;
+  std::string rest = host.substr(base == "/" ? 1 : base.size());
+  std::string part;
+  std::size_t i = 0;
+  while (i <= rest.size()) {
+    std::size_t slash = rest.find('/', i);
+    if (slash == std::string::npos) slash = rest.size();
+    part = rest.substr(i, slash - i);
+    i = slash + 1;
+    if (part.empty()) continue;
+    std::vector<DosDirEntry> entries;
+    const DosDirEntry* e = nullptr;
+    if (ns_list(dir, &entries)) {
+      for (const DosDirEntry& x : entries)
+        if (x.host == part) e = &x;
+    }
+    out->push_back(e ? e->dos : dos_upper(part));
+    dir = join_host(dir, part);
+  }
+}
+
+// The mount holding host path `host` with the longest host directory,
+// restricted to `drive` unless it is 0.
+const DosMount* mount_for_host(const std::string& host, char drive) {
+  const DosMount* best = nullptr;
+  for (const DosMount& m : mounts) {
+    if (drive && m.drive != drive) continue;
+    bool holds = m.host == "/" || host == m.host ||
+                 (host.compare(0, m.host.size(), m.host) == 0 && host[m.host.size()] == '/');
+    if (holds && (!best || m.host.size() > best->host.size())) best = &m;
+  }
+  return best;
+}
+
+void init_cwd() {
+  for (auto& c : cwd) c.clear();
+  char buf[PATH_MAX];
+  if (!getcwd(buf, sizeof buf)) return;
+  const DosMount* m = mount_for_host(buf, 'C');
+  if (!m) return;  // the working directory is not on C: (C:\ was remounted): its root
+  cwd['C' - 'A'] = m->parts;
+  dos_names_below(m->host, buf, &cwd['C' - 'A']);
+}
+
+}  // namespace
+
+std::string ns_data_dir_for(const std::string& exe) {
+  std::string dir = parent_of(exe.empty() ? std::string("/") : exe);
+  std::string up = parent_of(dir);
+  std::string installed = join_host(up, "share/nib");
+  if (is_directory(installed)) return installed;
+  return up;
+}
+
+int ns_init() {
+  initialised = true;
+  mounts.clear();
+  remembered.clear();
+  mounts.push_back({'C', {}, "/"});
+  mounts.push_back({'C', {"KESTRUM"}, ns_data_dir_for(self_exe())});
+  int ok = 1;
+  if (const char* env = std::getenv("NIB_MOUNTS")) {
+    std::string list = env;
+    std::size_t i = 0;
+    while (i <= list.size()) {
+      std::size_t semi = list.find(';', i);
+      if (semi == std::string::npos) semi = list.size();
+      std::string entry = list.substr(i, semi - i);
+      i = semi + 1;
+      if (entry.empty()) continue;
+      std::size_t eq = entry.find('=');
+      char drive;
+      std::vector<std::string> parts;
+      if (eq == std::string::npos || !parse_mount_dos(entry.substr(0, eq), &drive, &parts) ||
+          entry.size() == eq + 1 || entry[eq + 1] != '/') {
+        ok = 0;
+        continue;
+      }
+      set_mount(drive, parts, strip_slash(entry.substr(eq + 1)));
+    }
+  }
+  init_cwd();
+  return ok;
+}
+
+void ns_ensure_init() {
+  if (!initialised) ns_init();
+}
+
+const std::vector<DosMount>& ns_mounts() {
+  ns_ensure_init();
+  return mounts;
+}
+
+bool ns_drive_exists(char drive) {
+  ns_ensure_init();
+  for (const DosMount& m : mounts)
+    if (m.drive == drive) return true;
+  return false;
+}
+
+std::vector<std::string>& ns_cwd(char drive) {
+  ns_ensure_init();
+  return cwd[drive - 'A'];
+}
+
+int ns_parse(const char* path, DosPath* out) {
+  ns_ensure_init();
+  std::string s = path ? path : "";
+  while (!s.empty() && s.back() == ' ') s.pop_back();  // DOS ignores trailing blanks
+  if (s.empty()) return fail(DOS_PATH_NOT_FOUND);
+  char drive = 'C';
+  if (s.size() >= 2 && s[1] == ':') {
+    drive = s[0];
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
+    if (drive < 'A' || drive > 'Z' || !ns_drive_exists(drive)) return fail(DOS_INVALID_DRIVE);
+    s = s.substr(2);
+  }
+  out->drive = drive;
+  out->parts.clear();
+  if (s.empty() || !is_separator(s[0])) out->parts = ns_cwd(drive);
+  for (const std::string& p : split_dos(s)) {
+    if (p == ".") continue;
+    if (p == "..") {
+      if (!out->parts.empty()) out->parts.pop_back();
+      continue;
+    }
+    out->parts.push_back(p);
+  }
+  return 1;
+}
+
+int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out) {
+  out->clear();
+  DIR* d = opendir(host_dir.c_str());
+  if (!d) return 0;
+  while (struct dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    bool dir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) dir = is_directory(join_host(host_dir, name));
+    out->push_back({name, "", dir});
+  }
+  int err = errno;
+  closedir(d);
+  dos_assign_names(out);
+  errno = err;
+  return 1;
+}
+
+int ns_resolve(const DosPath& path, DosResolved* out) {
+  ns_ensure_init();
+  const DosMount* best = nullptr;
+  for (const DosMount& m : mounts) {
+    if (m.drive != path.drive || m.parts.size() > path.parts.size()) continue;
+    bool prefix = true;
+    for (std::size_t i = 0; i < m.parts.size() && prefix; ++i)
+      prefix = dos_upper(path.parts[i]) == m.parts[i];
+    if (prefix && (!best || m.parts.size() > best->parts.size())) best = &m;
+  }
+  if (!best) return fail(DOS_PATH_NOT_FOUND);
+  out->dos = best->parts;
+  out->host = best->host;
+  out->host_dir = parent_of(best->host);
+  out->last = path.parts.empty() ? "" : path.parts.back();
+  out->exists = true;
+  out->is_dir = true;
+  if (!is_directory(best->host)) {
+    if (best->parts.size() < path.parts.size()) return fail(DOS_PATH_NOT_FOUND);
+    out->exists = out->is_dir = false;
+    return 1;
+  }
+  std::vector<DosDirEntry> entries;
+  for (std::size_t i = best->parts.size(); i < path.parts.size(); ++i) {
+    bool last = i + 1 == path.parts.size();
+    if (!out->is_dir) return fail(DOS_PATH_NOT_FOUND);
+    if (!ns_list(out->host, &entries))
+      return fail_errno(errno == ENOENT ? ENOTDIR : errno);
+    out->host_dir = out->host;
+    const DosDirEntry* e = dos_find_entry(entries, path.parts[i]);
+    if (!e) {
+      if (!last) return fail(DOS_PATH_NOT_FOUND);
+      out->exists = out->is_dir = false;
+      out->host = join_host(out->host_dir, ns_new_name(out->host_dir, path.parts[i]));
+      return 1;
+    }
+    out->dos.push_back(e->dos);
+    out->host = join_host(out->host_dir, e->host);
+    out->is_dir = e->is_dir;
+    if (last && !e->is_dir) ns_remember(out->host_dir, e->dos, e->host);
+  }
+  return 1;
+}
+
+std::string ns_dos_from_host(const std::string& host) {
+  ns_ensure_init();
+  std::string h = strip_slash(host);
+  const DosMount* m = mount_for_host(h, 0);
+  if (!m) return "";
+  std::vector<std::string> parts = m->parts;
+  dos_names_below(m->host, h, &parts);
+  std::string out(1, m->drive);
+  out += ":\\";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += '\\';
+    out += parts[i];
+  }
+  return out;
+}
+
+std::string ns_new_name(const std::string& host_dir, const std::string& asked) {
+  auto it = remembered.find(host_dir + '\0' + dos_upper(asked));
+  if (it == remembered.end()) return asked;
+  struct stat st;
+  if (lstat(join_host(host_dir, it->second).c_str(), &st) == 0) return asked;
+  return it->second;
+}
+
+void ns_remember(const std::string& host_dir, const std::string& dos_name, const std::string& host_name) {
+  remembered[host_dir + '\0' + dos_name] = host_name;
+}
+
+}  // namespace nib

@@ -1,0 +1,71 @@
+// The DOS namespace over the host file system: mounts, the current
+// directory of each drive, the resolution of DOS paths to host paths and
+// back, and the host spellings remembered per DOS name. Used by the DOS file
+// services; nothing outside nib/platform calls it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "nib/platform/dos_names.h"
+
+namespace nib {
+
+struct DosMount {
+  char drive;                      // 'A' to 'Z'
+  std::vector<std::string> parts;  // DOS directory below the drive's root, upper case
+  std::string host;                // host directory, absolute, without a trailing '/'
+};
+
+struct DosPath {
+  char drive;                      // 'A' to 'Z'
+  std::vector<std::string> parts;  // components from the root, "." and ".." applied, as typed
+};
+
+struct DosResolved {
+  std::string host;                // host path of the last component (where it would be made, when missing)
+  std::string host_dir;            // host directory holding the last component
+  std::vector<std::string> dos;    // DOS names from the root of the components that exist
+  std::string last;                // the last component as the caller spelt it ("" for a root)
+  bool exists;                     // the last component exists
+  bool is_dir;                     // it is a directory
+};
+
+// Mount table and drive state, built by dos_init (or on first use).
+void ns_ensure_init();
+int ns_init();  // 1, or 0 when NIB_MOUNTS had an unusable entry
+const std::vector<DosMount>& ns_mounts();
+// The installed data directory C:\KESTRUM\ mounts, for the program at `exe`:
+// <exe dir>/../share/nib when it exists (an installed copy), else the
+// directory above the program's (a build tree: build/bin/..).
+std::string ns_data_dir_for(const std::string& exe);
+
+// A DOS path made absolute against the drive's current directory. 1, or 0
+// (DOS_PATH_NOT_FOUND, DOS_INVALID_DRIVE) for an empty or unusable path.
+int ns_parse(const char* path, DosPath* out);
+// Finds the host entry of a DOS path. 1 when the directory holding the last
+// component exists (out->exists tells about the last); 0 with the DOS error
+// left (DOS_PATH_NOT_FOUND, DOS_INVALID_DRIVE, or a host error).
+int ns_resolve(const DosPath& path, DosResolved* out);
+// The entries of a host directory with their DOS names; 1, or 0 with errno.
+int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out);
+// A host path (absolute) as a DOS path "C:\USR\BIN" through the mounts (the
+// longest host directory that holds it); components that do not exist are
+// upper-cased as they are. Empty when no mount holds it.
+std::string ns_dos_from_host(const std::string& host);
+
+// The host name to give a new entry `dos_name` asked for in `host_dir`: the
+// spelling remembered for that DOS name there when that name is free, else
+// `asked` itself.
+std::string ns_new_name(const std::string& host_dir, const std::string& asked);
+// Remembers that `dos_name` in `host_dir` is spelt `host_name` on the host.
+void ns_remember(const std::string& host_dir, const std::string& dos_name, const std::string& host_name);
+
+// The DOS environment built again from the host's (dos_env.cpp).
+void dos_env_rebuild();
+
+// Current directories: C: follows the host working directory.
+std::vector<std::string>& ns_cwd(char drive);
+bool ns_drive_exists(char drive);
+
+}  // namespace nib
