@@ -9,10 +9,8 @@ constexpr int MENU_BUFFER_CHOICE = 14;  // "1" to "5": which buffer
 // item's position + 1, or 0 when left with Esc.
 int open_menu(int m, int i);
 
-// Test hooks: the result the next open_menu gives, and the menu and item
-// the last call opened with.
+// Test hook: the result every following open_menu gives. Each call notes
+// "menu <m> item <i>".
 void menu_standin_answer(int result);
-int menu_standin_last_menu();
-int menu_standin_last_item();
 
 }  // namespace nib

@@ -35,6 +35,9 @@ void goto_line(std::int32_t line);
 // draws until a key is waiting; 0 and 1 draw (1 always finishes).
 void redraw_rows(int mode, int first, int last);
 
+// Marks every row of the text window for drawing and draws it (mode 2).
+void redraw_window();
+
 // Screen layer: composes the status line and redraws the reserved rows
 // (nothing while pending_key is set).
 void update_status();

@@ -1,0 +1,17 @@
+// STAND-IN support: the call log of the stand-ins.
+#include "nib/files/standin_log.h"
+
+#include "nib/files/edit_buffer.h"
+
+namespace nib {
+
+std::vector<std::string>& standin_log() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+void standin_note(const std::string& line) { standin_log().push_back(line); }
+
+void standin_note_here(const std::string& line) { standin_note(line + " " + std::to_string(current_index + 1)); }
+
+}  // namespace nib

@@ -1,0 +1,82 @@
+// Chunk level of the text store: allocating, linking, splitting and merging.
+#include <cstring>
+
+#include "nib/files/edit_buffer.h"
+#include "nib/text/store_alloc.h"
+#include "nib/text/text_store.h"
+
+namespace nib {
+
+TextChunk* chunk_alloc() { return static_cast<TextChunk*>(store_calloc(sizeof(TextChunk))); }
+
+TextChunk* chunk_link_after(TextChunk* c) {
+  TextChunk* fresh = chunk_alloc();
+  if (fresh == nullptr) return nullptr;
+  TextChunk* after = c != nullptr ? c->next : current_buffer.first_chunk;
+  fresh->prev = c;
+  fresh->next = after;
+  if (after != nullptr) after->prev = fresh;
+  if (c != nullptr) {
+    c->next = fresh;
+  } else {
+    current_buffer.first_chunk = fresh;
+  }
+  return fresh;
+}
+
+TextChunk* chunk_unlink(TextChunk* c) {
+  if (c->prev == nullptr && c->next == nullptr) {
+    // A list is never empty: the only chunk stays, emptied.
+    std::memset(c->text, 0, CHUNK_TEXT_MAX);
+    c->line_count = 0;
+    c->length = 0;
+    return nullptr;
+  }
+  TextChunk* next = c->next;
+  if (c->prev != nullptr) {
+    c->prev->next = next;
+  } else {
+    current_buffer.first_chunk = next;
+  }
+  if (next != nullptr) next->prev = c->prev;
+  store_free(c);
+  return next;
+}
+
+int chunk_split(TextPos p) {
+  TextChunk* c = p.chunk;
+  int at = static_cast<int>(p.ptr - c->text);
+  int tail = c->length - at;
+  if (tail <= 0) return 1;
+  TextChunk* fresh = chunk_link_after(c);
+  if (fresh == nullptr) return 0;
+  int newlines = copy_count_newlines(p.ptr, fresh->text, tail);
+  fresh->length = static_cast<std::int16_t>(tail);
+  fresh->line_count = static_cast<std::int16_t>(newlines);
+  c->length = static_cast<std::int16_t>(at);
+  c->line_count = static_cast<std::int16_t>(c->line_count - newlines);
+  std::memset(p.ptr, 0, tail);
+  return 1;
+}
+
+void chunk_merge_next(TextChunk* c) {
+  TextChunk* next = c->next;
+  if (next == nullptr || c->length + next->length > CHUNK_TEXT_MAX) return;
+  std::memcpy(c->text + c->length, next->text, next->length);
+  c->length = static_cast<std::int16_t>(c->length + next->length);
+  c->line_count = static_cast<std::int16_t>(c->line_count + next->line_count);
+  chunk_unlink(next);
+}
+
+int copy_count_newlines(const char* src, char* dst, std::int32_t n) {
+  if (n <= 0) return 0;
+  // Count before moving: with overlap the move overwrites the source.
+  int newlines = 0;
+  for (const char* p = src; (p = static_cast<const char*>(std::memchr(p, '\n', src + n - p))); ++p) {
+    ++newlines;
+  }
+  if (dst != nullptr) std::memmove(dst, src, n);
+  return newlines;
+}
+
+}  // namespace nib

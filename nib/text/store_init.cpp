@@ -1,0 +1,56 @@
+// Setting up the text store at start-up: the two side buffers and the first
+// chunk of every edit buffer.
+#include "nib/files/edit_buffer.h"
+#include "nib/screen/message.h"
+#include "nib/screen/screen_state.h"
+#include "nib/text/store_alloc.h"
+#include "nib/text/text_store.h"
+
+namespace nib {
+
+char* del_text = nullptr;
+char* del_end = nullptr;
+char* block_text = nullptr;
+
+int store_init() {
+  pending_key = -1;  // no status-line output while the buffers are reset
+  del_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
+  del_end = del_text;
+  block_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
+  bool ok = del_text != nullptr && block_text != nullptr;
+  for (int i = BUFFER_COUNT - 1; i >= 0 && ok; --i) {
+    current_buffer.first_chunk = chunk_alloc();
+    ok = current_buffer.first_chunk != nullptr;
+    if (ok) {
+      reset_buffer();
+      buffer_slots[i] = current_buffer;
+    }
+  }
+  current_index = 0;
+  pending_key = 0;
+  if (!ok) {
+    store_release();
+    show_error(MSG_NO_ROOM);
+    return 0;
+  }
+  return 1;
+}
+
+void store_release() {
+  if (current_index >= 0 && current_index < BUFFER_COUNT) buffer_slots[current_index] = current_buffer;
+  for (EditBuffer& slot : buffer_slots) {
+    for (TextChunk* c = slot.first_chunk; c != nullptr;) {
+      TextChunk* next = c->next;
+      store_free(c);
+      c = next;
+    }
+    slot = EditBuffer{};
+  }
+  current_buffer = EditBuffer{};
+  store_free(del_text);
+  store_free(block_text);
+  del_text = del_end = block_text = nullptr;
+}
+
+}  // namespace nib
+
