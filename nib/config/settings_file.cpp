@@ -6,6 +6,7 @@
 
 #include "nib/config/settings_layout.h"
 #include "nib/platform/dos.h"
+#include "nib/screen/message.h"
 
 namespace nib {
 
@@ -54,8 +55,8 @@ int write_all(int handle, const std::uint8_t* buf, int n) {
   return 1;
 }
 
-// Tells the user the settings were not saved (message 10 or 12).
-void report_save_error(int message_id) { (void)message_id; }
+constexpr int MSG_CANNOT_CREATE = 10;  // "Cannot create output file"
+constexpr int MSG_WRITE_ERROR = 12;    // "Write error - disk may be full"
 
 }  // namespace
 
@@ -122,7 +123,7 @@ int save_settings() {
     exists = true;
     dos_close(old);
   } else if (dos_error() != DOS_FILE_NOT_FOUND) {
-    report_save_error(10);
+    show_error(MSG_CANNOT_CREATE);
     return -1;
   }
 
@@ -131,22 +132,22 @@ int save_settings() {
   std::memcpy(temp + name_start, kTempName, sizeof kTempName);
   const int handle = dos_create(temp, DOS_ATTR_NORMAL);
   if (handle < 0) {
-    report_save_error(10);
+    show_error(MSG_CANNOT_CREATE);
     return -1;
   }
   const int written = write_all(handle, image.data(), kCfgFileBytes);
   if (dos_close(handle) != 0 || !written) {
     dos_delete(temp);
-    report_save_error(12);
+    show_error(MSG_WRITE_ERROR);
     return -1;
   }
   if (exists && dos_delete(cfg_path) != 0) {
     dos_delete(temp);
-    report_save_error(10);
+    show_error(MSG_CANNOT_CREATE);
     return -1;
   }
   if (dos_rename(temp, cfg_path) != 0) {
-    report_save_error(10);  // the new settings stay in the temporary file
+    show_error(MSG_CANNOT_CREATE);  // the new settings stay in the temporary file
     return -1;
   }
   return 1;
