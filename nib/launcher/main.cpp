@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "nib/core/launcher_area.h"
+#include "nib/launcher/command_tail.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/launcher_host.h"
 #include "nib/platform/shared_area.h"
 
 namespace nib {
 namespace {
-
-constexpr std::size_t kMaxTail = 127;  // a DOS command tail
 
 void say(const std::string& text) { host_say(("nib: " + text + "\n").c_str()); }
 
@@ -28,9 +27,8 @@ int run_command(const SharedArea& area) {
     say("the editor's request is not a command");
     return 0;
   }
-  std::string tail;
-  for (std::size_t i = 1; i < strings.size(); ++i) tail += (i > 1 ? " " : "") + strings[i];
-  if (tail.size() > kMaxTail) {
+  std::vector<std::string> args;
+  if (!command_arguments(strings, &args)) {
     say(strings[0] + ": command line longer than 127 characters");
     return 0;
   }
@@ -41,12 +39,7 @@ int run_command(const SharedArea& area) {
   }
   const std::string program = path;
   std::vector<std::string> words{strings[0]};
-  std::size_t at = 0;
-  while ((at = tail.find_first_not_of(" \t", at)) != std::string::npos) {
-    const std::size_t end = tail.find_first_of(" \t", at);
-    words.push_back(tail.substr(at, end - at));
-    at = end;
-  }
+  words.insert(words.end(), args.begin(), args.end());
   std::vector<const char*> argv;
   for (const std::string& w : words) argv.push_back(w.c_str());
   argv.push_back(nullptr);
