@@ -9,24 +9,24 @@ namespace nib {
 
 using KeyCode = std::int16_t;
 
-constexpr KeyCode KEY_NONE = 0;
-constexpr KeyCode KEY_EXTENDED = 0x100;  // added to a scan code
+constexpr KeyCode KEYCODE_NONE = 0;
+constexpr KeyCode KEYCODE_EXTENDED = 0x100;  // added to a scan code
 
 // Extended keys of the PC keyboard the terminal can produce (0x100 + scan).
-constexpr KeyCode KEY_SHIFT_TAB = 0x10F;
-constexpr KeyCode KEY_F1 = 0x13B;        // F1..F10 are 0x13B..0x144
-constexpr KeyCode KEY_HOME = 0x147;
-constexpr KeyCode KEY_UP = 0x148;
-constexpr KeyCode KEY_PGUP = 0x149;
-constexpr KeyCode KEY_LEFT = 0x14B;
-constexpr KeyCode KEY_RIGHT = 0x14D;
-constexpr KeyCode KEY_END = 0x14F;
-constexpr KeyCode KEY_DOWN = 0x150;
-constexpr KeyCode KEY_PGDN = 0x151;
-constexpr KeyCode KEY_INS = 0x152;
-constexpr KeyCode KEY_DEL = 0x153;
-constexpr KeyCode KEY_SHIFT_F1 = 0x154;  // Shift F1..F10 are 0x154..0x15D
-constexpr KeyCode KEY_CTRL_F1 = 0x15E;   // Ctrl F1..F10 are 0x15E..0x167
-constexpr KeyCode KEY_ALT_F1 = 0x168;    // Alt F1..F10 are 0x168..0x171
+constexpr KeyCode KEYCODE_SHIFT_TAB = 0x10F;
+constexpr KeyCode KEYCODE_F1 = 0x13B;        // F1..F10 are 0x13B..0x144
+constexpr KeyCode KEYCODE_HOME = 0x147;
+constexpr KeyCode KEYCODE_UP = 0x148;
+constexpr KeyCode KEYCODE_PGUP = 0x149;
+constexpr KeyCode KEYCODE_LEFT = 0x14B;
+constexpr KeyCode KEYCODE_RIGHT = 0x14D;
+constexpr KeyCode KEYCODE_END = 0x14F;
+constexpr KeyCode KEYCODE_DOWN = 0x150;
+constexpr KeyCode KEYCODE_PGDN = 0x151;
+constexpr KeyCode KEYCODE_INS = 0x152;
+constexpr KeyCode KEYCODE_DEL = 0x153;
+constexpr KeyCode KEYCODE_SHIFT_F1 = 0x154;  // Shift F1..F10 are 0x154..0x15D
+constexpr KeyCode KEYCODE_CTRL_F1 = 0x15E;   // Ctrl F1..F10 are 0x15E..0x167
+constexpr KeyCode KEYCODE_ALT_F1 = 0x168;    // Alt F1..F10 are 0x168..0x171
 
 }  // namespace nib

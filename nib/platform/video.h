@@ -30,9 +30,11 @@ struct VideoBackend {
   // hides it.
   void (*cursor)(int row, int col);
   void (*beep)();
-  // The next key: waits up to `wait_ms` (-1: as long as it takes). 0 when no
-  // key came. Ctrl-\ sets the interrupt flag and is no key; mouse reports go
-  // to the mouse driver.
+  // The next key, waiting up to `wait_ms` (-1: as long as it takes) for
+  // input. 0 when nothing came, or when what came was no key: a mouse report
+  // (it went to the mouse driver) or a character with no code page 437 code.
+  // Ctrl-\ sets the interrupt flag and comes out as 0x100, the empty key the
+  // PC's Ctrl-Break left in the keyboard buffer, so a waiting caller wakes.
   KeyCode (*read_key)(int wait_ms);
   // Takes in what was typed so far without waiting (so a Ctrl-\ typed during
   // a long operation raises the interrupt flag); the keys wait for read_key.
