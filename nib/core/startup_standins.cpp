@@ -58,7 +58,7 @@ int get_input(int) {
   const KeyCode k = wait_key();
   if (k >= 32 && k < 256) return k;
   if (k > 0 && k < 32) return -settings.key_map[k - 1];
-  if (k >= KEY_EXTENDED && k < KEY_EXTENDED + 256) return -settings.key_map[32 + (k - KEY_EXTENDED)];
+  if (k >= KEYCODE_EXTENDED && k < KEYCODE_EXTENDED + 256) return -settings.key_map[32 + (k - KEYCODE_EXTENDED)];
   return 0;
 }
 
