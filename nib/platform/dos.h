@@ -74,8 +74,10 @@ int dos_find_first(const char* pattern, int attrib, DosFind* find);  // 0, or -1
 int dos_find_next(DosFind* find);                                    // 0, or -1 at the end
 void dos_find_close(DosFind* find);  // ends a search early (safe after the end too)
 
-// Current drive (0 = A:, 2 = C:) and the current directory of a drive
-// without drive or leading backslash ("HOME\ANN\SRC"), upper case.
+// Current drive (0 = A:, 2 = C:; always C:) and the current directory of a
+// drive numbered the same way, without drive or leading backslash
+// ("HOME\ANN\SRC"), in DOS names. Setting the directory of C: also changes
+// the host working directory; other drives (mounts) keep their own.
 int dos_get_drive();
 int dos_get_cwd(int drive, char* buf, unsigned size);  // 0, or -1
 int dos_set_cwd(const char* path);                     // 0, or -1

@@ -82,7 +82,7 @@ int display_open() {
   if (term_rows < kVideoMinRows || term_cols < kVideoCols) {
     char msg[160];
     std::snprintf(msg, sizeof msg,
-                  "The terminal is %d columns by %d rows; NIB needs at least %d columns by %d rows.\n",
+                  "The terminal is %d columns by %d rows;\nNIB needs at least %d columns by %d rows.\n",
                   term_cols, term_rows, kVideoCols, kVideoMinRows);
     console_write(msg);
     return 0;

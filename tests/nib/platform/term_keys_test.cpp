@@ -134,6 +134,28 @@ TEST(TermKeys, MouseReports) {
   for (const Case& c : cases) EXPECT_EQ(decode(c.in), c.out) << c.out;
 }
 
+TEST(TermKeys, AnyBytesDecodeWithinTheLookAhead) {
+  // Random input with escape-heavy bytes: every byte ends up used, nothing
+  // is read outside the look-ahead (the sanitizer build checks that too).
+  Script script;
+  unsigned seed = 12345;
+  const int alphabet[] = {0x1b, '[', 'O', '<', ';', 'M', 'm', '~', '1', '5', 'A', 0xc3, 0xe2, 0x80, 0x94, 0x1c, kPause};
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1103515245 + 12345;
+    int pick = static_cast<int>((seed >> 16) % 20);
+    script.bytes.push_back(pick < 17 ? alphabet[pick] : static_cast<int>((seed >> 8) & 0xFF));
+  }
+  TermKeyReader reader;
+  term_keys_init(&reader, ByteSource{next, &script}, kTermSequenceWaitMs);
+  TermInput in;
+  while (script.pos < script.bytes.size() || reader.ahead_count > 0) {
+    if (term_keys_next(&reader, 0, &in) && in.kind == TermInputKind::KEY) {
+      EXPECT_NE(in.key, 0);
+    }
+    ASSERT_LE(reader.ahead_count, kTermLookAhead);
+  }
+}
+
 TEST(TermKeys, CodePage437RoundTrip) {
   for (int c = 0x80; c < 0x100; ++c) EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(static_cast<std::uint8_t>(c))), c);
   EXPECT_EQ(cp437_to_unicode(0), U' ');

@@ -1,0 +1,50 @@
+// A program in a real terminal: a private tmux server with one pane running
+// a command, for tests that type into the program and read its screen.
+// Every session has its own server socket and no user configuration; the
+// pane stays after the program ends, so its last screen can be read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace nib_test {
+
+class TmuxSession {
+ public:
+  // Starts `command` (a shell command line) in a pane of `cols` x `rows`
+  // with TERM=`term`. ok() tells whether tmux started it.
+  TmuxSession(const std::string& command, int cols = 80, int rows = 25,
+              const std::string& term = "tmux-256color");
+  ~TmuxSession();  // ends the server and whatever still runs in it
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  bool ok() const { return ok_; }
+  // Sends bytes to the program exactly as a terminal would (escape
+  // sequences included).
+  void send(std::string_view bytes);
+  // The pane's screen as text; with `escapes` its colours and attributes
+  // as SGR sequences too.
+  std::string screen(bool escapes = false);
+  // Waits until the screen contains `text`; false after `timeout_ms`.
+  bool wait_for_text(std::string_view text, int timeout_ms = 5000);
+  // A tmux format for the pane ("#{alternate_on}", "#{pane_dead}").
+  std::string query(const std::string& format);
+  // Waits until the program has ended; false after `timeout_ms`.
+  bool wait_for_exit(int timeout_ms = 5000);
+
+  // Runs tmux on this session's server with `args`; its standard output.
+  std::string tmux(const std::string& args);
+
+ private:
+  std::string socket_;
+  bool ok_ = false;
+};
+
+// Polls `file` until its contents hold `text`; the contents at the end.
+std::string wait_for_file_text(const std::string& file, std::string_view text, int timeout_ms = 5000);
+
+// A word safe inside single quotes of a shell command.
+std::string shell_quote(const std::string& s);
+
+}  // namespace nib_test
