@@ -45,7 +45,7 @@ Bytes encoded(const Settings& s) {
 class SettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/nibcfgXXXXXX";
+    char tmpl[] = "/tmp/nXXXXXX";  // an 8.3 name: its DOS name is its own
     root_ = mkdtemp(tmpl);
     for (const char* dir : {"work", "dos", "d/tools"}) fs::create_directories(root_ / dir);
     old_cwd_ = fs::current_path();

@@ -15,7 +15,8 @@ namespace nib::test {
 class Scratch {
  public:
   Scratch() {
-    char tmpl[] = "/tmp/nibrunXXXXXX";
+    // A valid 8.3 name: its DOS name is its own, whatever appears beside it.
+    char tmpl[] = "/tmp/nXXXXXX";
     dir_ = mkdtemp(tmpl);
   }
   ~Scratch() { std::filesystem::remove_all(dir_); }
@@ -31,9 +32,13 @@ class Scratch {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // Runs `command` (a shell line, environment assignments first) in the
-  // directory; standard output and error go to *output. The exit status.
+  // directory, stopped after a minute; standard output and error go to
+  // *output. The exit status.
   int run(const std::string& command, std::string* output) const {
-    const std::string line = "cd '" + dir_.string() + "' && " + command + " </dev/null >.out 2>&1";
+    std::string quoted;
+    for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const std::string line =
+        "cd '" + dir_.string() + "' && timeout 60 sh -c '" + quoted + "' </dev/null >.out 2>&1";
     const int status = std::system(line.c_str());
     *output = read(".out");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

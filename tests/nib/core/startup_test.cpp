@@ -78,7 +78,7 @@ class EditorStart : public ::testing::Test {
     close(null);
   }
   void SetUp() override {
-    char tmpl[] = "/tmp/nibcoreXXXXXX";
+    char tmpl[] = "/tmp/nXXXXXX";  // an 8.3 name: its DOS name is its own
     root_ = mkdtemp(tmpl);
     old_cwd_ = fs::current_path();
     fs::current_path(root_);
