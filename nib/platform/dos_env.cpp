@@ -27,13 +27,7 @@ std::string dos_path_list(const std::string& host_list) {
   char here[PATH_MAX];
   std::string cwd = getcwd(here, sizeof here) ? here : "/";
   std::string out;
-  std::size_t i = 0;
-  while (i <= host_list.size()) {
-    std::size_t colon = host_list.find(':', i);
-    if (colon == std::string::npos) colon = host_list.size();
-    std::string dir = host_list.substr(i, colon - i);
-    i = colon + 1;
-    if (dir.empty()) continue;
+  for (std::string dir : split_list(host_list, ':')) {
     if (dir[0] != '/') dir = (cwd == "/" ? "" : cwd) + "/" + dir;
     std::string dos = ns_dos_from_host(dir);
     if (dos.empty()) continue;  // on no drive

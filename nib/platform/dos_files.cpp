@@ -54,14 +54,7 @@ int host_flags(int mode) {
 // The host's lpr, found along the host's PATH; empty when none.
 std::string find_lpr() {
   const char* path = std::getenv("PATH");
-  std::string list = path ? path : "/usr/bin:/bin";
-  std::size_t i = 0;
-  while (i <= list.size()) {
-    std::size_t colon = list.find(':', i);
-    if (colon == std::string::npos) colon = list.size();
-    std::string dir = list.substr(i, colon - i);
-    i = colon + 1;
-    if (dir.empty()) continue;
+  for (const std::string& dir : split_list(path ? path : "/usr/bin:/bin", ':')) {
     std::string candidate = dir + "/lpr";
     struct stat st;
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
@@ -316,7 +309,7 @@ int dos_set_cwd(const char* path) {
   if (!ns_parse(path, &p) || !ns_resolve(p, &r)) return -1;
   if (!r.exists || !r.is_dir) return dos_fail(DOS_PATH_NOT_FOUND);
   if (p.drive == 'C' && chdir(r.host.c_str()) != 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
-  ns_cwd(p.drive) = r.dos;
+  if (p.drive != 'C') ns_set_cwd(p.drive, r.host);
   dos_succeed();
   return 0;
 }
@@ -355,14 +348,7 @@ const char* dos_find_program(const char* name) {
   } else {
     dirs.push_back(".");
     const char* path = dos_getenv("PATH");
-    std::string list = path ? path : "";
-    std::size_t i = 0;
-    while (i <= list.size()) {
-      std::size_t semi = list.find(';', i);
-      if (semi == std::string::npos) semi = list.size();
-      if (semi > i) dirs.push_back(list.substr(i, semi - i));
-      i = semi + 1;
-    }
+    for (const std::string& dir : split_list(path ? path : "", ';')) dirs.push_back(dir);
   }
   static const char* const kExtensions[] = {".COM", ".EXE", ""};
   for (const std::string& dir : dirs) {

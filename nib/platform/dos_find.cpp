@@ -71,10 +71,6 @@ void fill(DosFind* find, const Found& f) {
   find->date = f.date;
 }
 
-std::string join_host(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
-}
-
 }  // namespace
 
 int dos_find_first(const char* pattern, int attrib, DosFind* find) {
@@ -104,7 +100,7 @@ int dos_find_first(const char* pattern, int attrib, DosFind* find) {
   }
   for (const DosDirEntry& e : entries) {
     if (!dos_wildcard_match(wild, e.dos)) continue;
-    std::string host = e.host.front() == '/' ? e.host : join_host(dir.host, e.host);
+    std::string host = e.host.front() == '/' ? e.host : ns_join_host(dir.host, e.host);
     if (describe(host, e.dos, e.host.front() == '.', &f) && wanted(f.attrib, attrib)) search->found.push_back(f);
   }
   if (search->found.empty()) {

@@ -134,8 +134,16 @@ bool dos_wildcard_match(std::string_view pattern, std::string_view name) {
   return true;
 }
 
-bool dos_has_wildcards(std::string_view s) {
-  return s.find_first_of("*?") != std::string_view::npos;
+std::vector<std::string> split_list(std::string_view list, char sep) {
+  std::vector<std::string> items;
+  while (!list.empty()) {
+    std::size_t end = list.find(sep);
+    std::string_view item = list.substr(0, end);
+    if (!item.empty()) items.emplace_back(item);
+    if (end == std::string_view::npos) break;
+    list.remove_prefix(end + 1);
+  }
+  return items;
 }
 
 }  // namespace nib

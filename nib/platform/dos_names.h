@@ -35,6 +35,7 @@ const DosDirEntry* dos_find_entry(const std::vector<DosDirEntry>& entries, std::
 // letters compare ignoring case. So "*.C" matches every name whose extension
 // is C, "*.*" every name, and "*" only names without an extension.
 bool dos_wildcard_match(std::string_view pattern, std::string_view name);
-bool dos_has_wildcards(std::string_view s);
+// The non-empty items of a `sep`-separated list ("a;;b" -> "a", "b").
+std::vector<std::string> split_list(std::string_view list, char sep);
 
 }  // namespace nib

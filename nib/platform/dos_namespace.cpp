@@ -19,7 +19,7 @@ namespace {
 
 bool initialised = false;
 std::vector<DosMount> mounts;
-std::array<std::vector<std::string>, 26> cwd;        // per drive, DOS names from the root
+std::array<std::string, 26> cwd_host;                 // per drive but C:, its current host directory
 std::map<std::string, std::string> remembered;        // host dir + '\0' + DOS name -> host name
 
 // Failing with 0, as the resolving calls answer.
@@ -47,10 +47,6 @@ std::vector<std::string> split_dos(const std::string& s) {
   }
   if (!part.empty()) parts.push_back(part);
   return parts;
-}
-
-std::string join_host(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
 std::string strip_slash(std::string host) {
@@ -121,7 +117,7 @@ void dos_names_below(const std::string& base, const std::string& host, std::vect
         if (x.host == part) e = &x;
     }
     out->push_back(e ? e->dos : dos_upper(part));
-    dir = join_host(dir, part);
+    dir = ns_join_host(dir, part);
   }
 }
 
@@ -138,22 +134,26 @@ const DosMount* mount_for_host(const std::string& host, char drive) {
   return best;
 }
 
-void init_cwd() {
-  for (auto& c : cwd) c.clear();
-  char buf[PATH_MAX];
-  if (!getcwd(buf, sizeof buf)) return;
-  const DosMount* m = mount_for_host(buf, 'C');
-  if (!m) return;  // the working directory is not on C: (C:\ was remounted): its root
-  cwd['C' - 'A'] = m->parts;
-  dos_names_below(m->host, buf, &cwd['C' - 'A']);
+// The DOS names, from the drive's root, of host directory `host` on `drive`;
+// the root when no mount of that drive holds it.
+std::vector<std::string> dos_dir_of(const std::string& host, char drive) {
+  const DosMount* m = host.empty() ? nullptr : mount_for_host(host, drive);
+  if (!m) return {};
+  std::vector<std::string> parts = m->parts;
+  dos_names_below(m->host, host, &parts);
+  return parts;
 }
 
 }  // namespace
 
+std::string ns_join_host(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
 std::string ns_data_dir_for(const std::string& exe) {
   std::string dir = parent_of(exe.empty() ? std::string("/") : exe);
   std::string up = parent_of(dir);
-  std::string installed = join_host(up, "share/nib");
+  std::string installed = ns_join_host(up, "share/nib");
   if (is_directory(installed)) return installed;
   return up;
 }
@@ -166,14 +166,7 @@ int ns_init() {
   mounts.push_back({'C', {"KESTRUM"}, ns_data_dir_for(self_exe())});
   int ok = 1;
   if (const char* env = std::getenv("NIB_MOUNTS")) {
-    std::string list = env;
-    std::size_t i = 0;
-    while (i <= list.size()) {
-      std::size_t semi = list.find(';', i);
-      if (semi == std::string::npos) semi = list.size();
-      std::string entry = list.substr(i, semi - i);
-      i = semi + 1;
-      if (entry.empty()) continue;
+    for (const std::string& entry : split_list(env, ';')) {
       std::size_t eq = entry.find('=');
       char drive;
       std::vector<std::string> parts;
@@ -185,7 +178,7 @@ int ns_init() {
       set_mount(drive, parts, strip_slash(entry.substr(eq + 1)));
     }
   }
-  init_cwd();
+  cwd_host.fill("");
   return ok;
 }
 
@@ -205,9 +198,16 @@ bool ns_drive_exists(char drive) {
   return false;
 }
 
-std::vector<std::string>& ns_cwd(char drive) {
+std::vector<std::string> ns_cwd(char drive) {
   ns_ensure_init();
-  return cwd[drive - 'A'];
+  if (drive != 'C') return dos_dir_of(cwd_host[drive - 'A'], drive);
+  char buf[PATH_MAX];
+  return dos_dir_of(getcwd(buf, sizeof buf) ? buf : "", 'C');
+}
+
+void ns_set_cwd(char drive, const std::string& host) {
+  ns_ensure_init();
+  cwd_host[drive - 'A'] = host;
 }
 
 int ns_parse(const char* path, DosPath* out) {
@@ -244,7 +244,7 @@ int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     bool dir = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) dir = is_directory(join_host(host_dir, name));
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) dir = is_directory(ns_join_host(host_dir, name));
     out->push_back({name, "", dir});
   }
   int err = errno;
@@ -287,11 +287,11 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
     if (!e) {
       if (!last) return fail(DOS_PATH_NOT_FOUND);
       out->exists = out->is_dir = false;
-      out->host = join_host(out->host_dir, ns_new_name(out->host_dir, path.parts[i]));
+      out->host = ns_join_host(out->host_dir, ns_new_name(out->host_dir, path.parts[i]));
       return 1;
     }
     out->dos.push_back(e->dos);
-    out->host = join_host(out->host_dir, e->host);
+    out->host = ns_join_host(out->host_dir, e->host);
     out->is_dir = e->is_dir;
     if (last && !e->is_dir) ns_remember(out->host_dir, e->dos, e->host);
   }
@@ -318,7 +318,7 @@ std::string ns_new_name(const std::string& host_dir, const std::string& asked) {
   auto it = remembered.find(host_dir + '\0' + dos_upper(asked));
   if (it == remembered.end()) return asked;
   struct stat st;
-  if (lstat(join_host(host_dir, it->second).c_str(), &st) == 0) return asked;
+  if (lstat(ns_join_host(host_dir, it->second).c_str(), &st) == 0) return asked;
   return it->second;
 }
 

@@ -64,8 +64,14 @@ void ns_remember(const std::string& host_dir, const std::string& dos_name, const
 // The DOS environment built again from the host's (dos_env.cpp).
 void dos_env_rebuild();
 
-// Current directories: C: follows the host working directory.
-std::vector<std::string>& ns_cwd(char drive);
+// `dir` + "/" + `name` (no doubled '/' at the root).
+std::string ns_join_host(const std::string& dir, const std::string& name);
+
+// Current directories, kept as host directories and named in DOS names when
+// asked (an alias can change as a directory's entries change). C: is the
+// host working directory; the others are set by ns_set_cwd ("" = the root).
+std::vector<std::string> ns_cwd(char drive);
+void ns_set_cwd(char drive, const std::string& host);
 bool ns_drive_exists(char drive);
 
 }  // namespace nib

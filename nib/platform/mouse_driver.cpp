@@ -23,6 +23,15 @@ void clamp_position() {
 
 bool valid_button(int button) { return button >= 0 && button < 3; }
 
+// A press or release count since the last query, with its last position.
+int take_count(std::uint16_t* count, int at_x, int at_y, int* x, int* y) {
+  int n = *count;
+  *count = 0;
+  *x = at_x;
+  *y = at_y;
+  return n;
+}
+
 }  // namespace
 
 int mouse_driver_open(int rows) {
@@ -69,21 +78,13 @@ void mouse_set_position(int x, int y) {
 int mouse_get_press(int button, int* x, int* y) {
   if (!valid_button(button)) return 0;
   MouseButtonLog& l = mouse_driver.log[button];
-  int n = l.presses;
-  *x = l.press_x;
-  *y = l.press_y;
-  l.presses = 0;
-  return n;
+  return take_count(&l.presses, l.press_x, l.press_y, x, y);
 }
 
 int mouse_get_release(int button, int* x, int* y) {
   if (!valid_button(button)) return 0;
   MouseButtonLog& l = mouse_driver.log[button];
-  int n = l.releases;
-  *x = l.release_x;
-  *y = l.release_y;
-  l.releases = 0;
-  return n;
+  return take_count(&l.releases, l.release_x, l.release_y, x, y);
 }
 
 void mouse_set_x_range(int min, int max) {

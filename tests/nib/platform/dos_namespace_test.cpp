@@ -15,6 +15,7 @@
 
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_errors.h"
+#include "nib/platform/dos_namespace.h"
 #include "nib/platform/interrupt.h"
 
 namespace nib {
@@ -23,7 +24,8 @@ namespace {
 class DosNamespace : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/nib-dos-XXXXXX";
+    // A valid 8.3 name: its DOS name does not depend on what else is in /tmp.
+    char tmpl[] = "/tmp/nXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root = tmpl;
     setenv("NIB_MOUNTS", ("D:\\=" + root).c_str(), 1);
@@ -196,6 +198,14 @@ TEST_F(DosNamespace, MountsAndKestrum) {
   EXPECT_EQ(read_dos("q:\\x"), "<error 15>");
   // The host root is C:.
   EXPECT_EQ(read_dos(("c:" + root + "/share/bin/NIB.HLP").c_str()), "help");
+}
+
+TEST_F(DosNamespace, DataDirectoryOfAnInstalledCopyAndOfABuildTree) {
+  mkdir((root + "/bin").c_str(), 0755);
+  EXPECT_EQ(ns_data_dir_for(root + "/bin/nibedit"), root);  // a build tree: build/bin/..
+  mkdir((root + "/share").c_str(), 0755);
+  mkdir((root + "/share/nib").c_str(), 0755);
+  EXPECT_EQ(ns_data_dir_for(root + "/bin/nibedit"), root + "/share/nib");
 }
 
 TEST_F(DosNamespace, CurrentDirectories) {

@@ -1,6 +1,6 @@
 // A small program for the terminal tests: opens the display, draws cells in
 // colours and code page 437 glyphs, and writes every key, mouse event and
-// break it sees to a log file until it reads 'Q'.
+// break it sees to a log file until it reads 'Q'; 'R' closes and reopens it.
 //   display_probe LOG [MODE]
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +31,13 @@ void on_mouse(unsigned events) {
   std::fflush(out);
 }
 
+void draw_screen() {
+  draw(0, 0, 0x1F, "NIB display probe");
+  draw(0, 1, 0x4E, "\xC9\xCD\xBB \xAB \x82 \xB0\xB1\xB2 \x01");
+  draw(0, 2, 0xE1, "bright background");
+  draw(0, 3, 0x07, "keys:");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,10 +51,7 @@ int main(int argc, char** argv) {
     nib::mouse_set_handler(0x7F, on_mouse);
     nib::mouse_show();
   }
-  draw(0, 0, 0x1F, "NIB display probe");
-  draw(0, 1, 0x4E, "\xC9\xCD\xBB \xAB \x82 \xB0\xB1\xB2 \x01");
-  draw(0, 2, 0xE1, "bright background");
-  draw(0, 3, 0x07, "keys:");
+  draw_screen();
   std::fprintf(out, "rows %d\n", nib::settings.screen_last_row + 1);
   std::fflush(out);
   for (;;) {
@@ -64,6 +68,13 @@ int main(int argc, char** argv) {
     std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(k));
     draw(6, 3, 0x0A, text);
     if (k == 'Q') break;
+    if (k == 'R') {  // give the terminal back and take it again, as around a DOS command
+      nib::display_close();
+      std::printf("between runs\n");
+      std::fflush(stdout);
+      if (!nib::display_open()) return 1;
+      draw_screen();
+    }
   }
   nib::mouse_driver_close();
   nib::display_close();

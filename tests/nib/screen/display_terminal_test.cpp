@@ -65,11 +65,18 @@ TEST(TerminalScreen, DrawsItsOwnScreenAndDecodesKeys) {
   seen = nib_test::wait_for_file_text(log, "interrupt 1\nkey 100\n");
   EXPECT_NE(seen.find("interrupt 1\nkey 100\n"), std::string::npos) << seen;
 
+  tmux.send("R");  // closed and opened again: the shell's screen in between, then ours
+  seen = nib_test::wait_for_file_text(log, "key 52\n");
+  ASSERT_TRUE(tmux.wait_for_text("NIB display probe")) << tmux.screen();
+  EXPECT_EQ(tmux.query("#{alternate_on}"), "1");
+  tmux.send("\x1b[A");
+  EXPECT_NE(nib_test::wait_for_file_text(log, "key 148\n").find("key 148\n"), std::string::npos);
+
   tmux.send("Q");
   ASSERT_TRUE(tmux.wait_for_text("probe ended")) << tmux.screen();
   EXPECT_EQ(tmux.query("#{alternate_on}"), "0");
   screen = tmux.screen();
-  EXPECT_NE(screen.find("shell text before\nprobe done\nprobe ended"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("shell text before\nbetween runs\nprobe done\nprobe ended"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("NIB display probe"), std::string::npos);
   std::remove(log.c_str());
 }

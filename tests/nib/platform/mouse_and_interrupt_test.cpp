@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "nib/platform/interrupt.h"
 #include "nib/platform/video.h"
 
 namespace nib {
@@ -82,6 +85,18 @@ TEST(MouseDriver, NoMouseOnTheHeadlessScreenByDefault) {
   EXPECT_EQ(mouse_get_press(MOUSE_LEFT, &x, &y), 0);
   mouse_driver_close();
   video_use(&terminal_video);
+}
+
+TEST(InterruptFlag, SigintSetsTheBreakFlagInsteadOfEndingTheProgram) {
+  ASSERT_EQ(break_handler_install(), 1);
+  clear_interrupt_flag();
+  std::raise(SIGINT);
+  EXPECT_EQ(interrupt_flag(), INTERRUPT_BREAK);
+  clear_interrupt_flag();
+  break_handler_remove();
+  struct sigaction now;
+  sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 }  // namespace
