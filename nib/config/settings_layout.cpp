@@ -8,8 +8,8 @@ namespace {
 // Checks at compile time that every offset of the walk follows from the
 // sizes of the fields before it, and that the walk ends at the file's end.
 struct LayoutCheck {
-  int pos = 2;  // the version word comes first
-  bool ok = true;
+  int pos = 2;     // where the next field must start (the version word comes first)
+  bool ok = true;  // every field so far started there
   constexpr void at(int offset, int size) {
     ok = ok && offset == pos;
     pos += size;
@@ -37,7 +37,7 @@ static_assert(cfg_offset::buffer_files + kBufferCount * kFileNameBytes == kCfgFi
 
 // Stores fields little-endian at their offsets.
 struct Writer {
-  std::uint8_t* out;
+  std::uint8_t* out;  // the 2902 bytes of the file
   void put(int offset, std::uint32_t value, int size) {
     for (int i = 0; i < size; ++i) out[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
   }
@@ -59,7 +59,7 @@ struct Writer {
 
 // Takes fields little-endian from their offsets.
 struct Reader {
-  const std::uint8_t* in;
+  const std::uint8_t* in;  // the 2902 bytes of the file
   std::uint32_t get(int offset, int size) const {
     std::uint32_t v = 0;
     for (int i = 0; i < size; ++i) v |= std::uint32_t{in[offset + i]} << (8 * i);

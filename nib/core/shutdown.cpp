@@ -32,9 +32,9 @@ void exit_editor(int command, int mode) {
   settings.line_rows[LINE_MESSAGE] = static_cast<std::uint8_t>(stored_message_row);
   save_settings();
   headless_dump_screen();
-  // 4. The screen. A program the launcher runs next (Make, Configure) needs
-  // the terminal back as much as the shell does, so the display is closed
-  // in every mode.
+  // 4. The screen; closing the display also puts the cursor shape back. A
+  // program the launcher runs next (Make, Configure) needs the terminal back
+  // as much as the shell does, so the display is closed in every mode.
   if (mode == EXIT_TO_DOS || mode == EXIT_FOR_MAKE) clear_screen();
   display_close();
   // 5-6.

@@ -20,8 +20,8 @@ namespace nib {
 namespace {
 
 struct MessageText {
-  int id;
-  const char* text;
+  int id;            // message number
+  const char* text;  // its text
 };
 constexpr MessageText kMessages[] = {
     {13, "Trying to edit too many files"},
