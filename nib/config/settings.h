@@ -18,6 +18,41 @@ constexpr int kKeyMapSize = 288;
 constexpr int kLineKinds = 9;
 constexpr int kColourSlots = 16;
 constexpr int kMenuCount = 16;
+constexpr int kFileNameBytes = 128;  // one remembered file name, and cfg_path
+
+// The one-line displays of the reserved rows; `line_rows` is indexed by them.
+enum LineKind : int {
+  LINE_MENUBAR = 0,   // menu bar, or the banner
+  LINE_MENUHELP = 1,  // help text of the highlighted bar item
+  LINE_STATUS = 2,    // status line
+  LINE_MESSAGE = 3,   // messages (drawn on message_row)
+  LINE_PROMPT = 4,    // prompt and line input
+  LINE_RULER = 5,     // tab ruler
+  LINE_COMPILE1 = 6,  // compiler output lines
+  LINE_COMPILE2 = 7,
+  LINE_COMPILE3 = 8,
+};
+constexpr std::uint8_t kNoRow = 255;  // a line kind with this row is never shown
+
+// The attribute slots of a colour table; `colours` is indexed by them.
+enum ColourSlot : int {
+  COL_MENUBAR = 0,        // menu bar and banner line
+  COL_MENUBOX = 1,        // box frame, hot letters, highlighted bar and status parts
+  COL_STATUS = 2,         // status line
+  COL_MESSAGE = 3,        // message line
+  COL_PROMPT = 4,         // prompt line and its input
+  COL_RULER = 5,          // ruler line
+  COL_ERRORBOX = 6,       // error box; compile line 1
+  COL_COMPILE = 7,        // compile line 2
+  COL_TEXT = 8,           // buffer text
+  COL_BLOCK = 9,          // text inside the marked block
+  COL_HELP = 10,          // help viewer text
+  COL_MENUBAR_SEL = 11,   // the selected menu bar item
+  COL_CURSOR_OVR = 12,    // prompt cursor cell in overtype mode
+  COL_CURSOR_INS = 13,    // prompt cursor cell in insert mode
+  COL_MENUITEM = 14,      // pull-down items
+  COL_MENUITEM_SEL = 15,  // the highlighted pull-down item
+};
 
 struct BufferPlace {
   std::int32_t column;  // text column of the cursor, 0-based
@@ -68,10 +103,16 @@ struct Settings {
   std::array<std::uint8_t, kKeyMapSize> key_map;  // command code of each control and extended key
   std::array<BufferPlace, kBufferCount> buffer_places;  // remembered cursor place per buffer
   std::int16_t last_buffer;                  // the buffer (0-4) current at exit
-  char buffer_files[kBufferCount][128];      // remembered file name per buffer; "" = none
+  char buffer_files[kBufferCount][kFileNameBytes];  // remembered file name per buffer; "" = none
 };
 
 // The live settings (built-in defaults until a settings file is loaded).
 extern Settings settings;
+
+// The built-in defaults: what `settings` holds before a file is loaded.
+extern const Settings kDefaultSettings;
+
+// The fixed attribute table used instead of `colours` on a monochrome display.
+extern const std::array<std::uint16_t, kColourSlots> kMonochromeColours;
 
 }  // namespace nib

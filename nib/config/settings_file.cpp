@@ -1,0 +1,156 @@
+#include "nib/config/settings_file.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "nib/config/settings_layout.h"
+#include "nib/platform/dos.h"
+#include "nib/screen/message.h"
+
+namespace nib {
+
+char cfg_path[kFileNameBytes] = "NIB.CFG";
+int name_start = 0;
+int found_elsewhere = 0;
+
+namespace {
+
+constexpr char kCfgName[] = "NIB.CFG";
+constexpr char kTempName[] = "nib.$$$";
+
+// cfg_path = dir, a '\' when `sep`, then name; name_start after the
+// directory. 1 done; 0 it does not fit, cfg_path unchanged.
+int set_cfg_path(std::string_view dir, bool sep, std::string_view name) {
+  const std::size_t dir_len = dir.size() + (sep ? 1 : 0);
+  if (dir_len + name.size() >= sizeof cfg_path) return 0;
+  std::memcpy(cfg_path, dir.data(), dir.size());
+  if (sep) cfg_path[dir.size()] = '\\';
+  std::memcpy(cfg_path + dir_len, name.data(), name.size());
+  cfg_path[dir_len + name.size()] = '\0';
+  name_start = static_cast<int>(dir_len);
+  return 1;
+}
+
+// Reads up to n bytes, as many as the file has. The count read, or -1.
+int read_all(int handle, std::uint8_t* buf, int n) {
+  int got = 0;
+  while (got < n) {
+    const int r = dos_read(handle, buf + got, static_cast<unsigned>(n - got));
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += r;
+  }
+  return got;
+}
+
+// Writes all n bytes. 1 written; 0 short or failed.
+int write_all(int handle, const std::uint8_t* buf, int n) {
+  int put = 0;
+  while (put < n) {
+    const int w = dos_write(handle, buf + put, static_cast<unsigned>(n - put));
+    if (w <= 0) return 0;
+    put += w;
+  }
+  return 1;
+}
+
+constexpr int MSG_CANNOT_CREATE = 10;  // "Cannot create output file"
+constexpr int MSG_WRITE_ERROR = 12;    // "Write error - disk may be full"
+
+}  // namespace
+
+int find_settings_file(const char* name, int* handle) {
+  const char* rest = dos_getenv("PATH");
+  if (rest == nullptr) rest = "";
+  const std::string_view file(name);
+  found_elsewhere = 0;
+  set_cfg_path("", false, file);
+  for (;;) {
+    const int h = dos_open(cfg_path, DOS_READ_WRITE);
+    if (h >= 0) {
+      *handle = h;
+      return 1;
+    }
+    ++found_elsewhere;
+    for (;;) {
+      if (*rest == '\0') {
+        set_cfg_path("", false, file);
+        return 0;
+      }
+      const char* end = std::strchr(rest, ';');
+      if (end == nullptr) end = rest + std::strlen(rest);
+      const std::string_view element(rest, static_cast<std::size_t>(end - rest));
+      rest = *end == ';' ? end + 1 : end;
+      const bool sep = !element.empty() && std::strchr("/\\:", element.back()) == nullptr;
+      if (set_cfg_path(element, sep, file)) break;  // an element too long is skipped
+    }
+  }
+}
+
+int load_settings() {
+  int handle = -1;
+  if (!find_settings_file(kCfgName, &handle)) return 0;
+  std::array<std::uint8_t, kCfgFileBytes> image;
+  // Bytes a short file does not reach keep their current values.
+  encode_settings(settings, image.data());
+  const int got = read_all(handle, image.data(), 2);
+  if (got != 2 || (image[0] | image[1] << 8) != kSettingsVersion) {
+    dos_close(handle);
+    dos_delete(cfg_path);
+    set_cfg_path("", false, kCfgName);
+    return -1;
+  }
+  read_all(handle, image.data() + 2, kSettingsBytes);
+  dos_close(handle);
+  decode_settings(image.data(), settings);
+  // A settings file borrowed from another directory must not reopen that
+  // directory's files.
+  if (found_elsewhere != 0) {
+    for (auto& file : settings.buffer_files) std::memset(file, 0, sizeof file);
+  }
+  return 1;
+}
+
+int save_settings() {
+  std::array<std::uint8_t, kCfgFileBytes> image;
+  encode_settings(settings, image.data());
+
+  // A settings file that exists but may not be written stays as it is.
+  bool exists = false;
+  const int old = dos_open(cfg_path, DOS_WRITE);
+  if (old >= 0) {
+    exists = true;
+    dos_close(old);
+  } else if (dos_error() != DOS_FILE_NOT_FOUND) {
+    show_error(MSG_CANNOT_CREATE);
+    return -1;
+  }
+
+  char temp[kFileNameBytes];
+  std::memcpy(temp, cfg_path, static_cast<std::size_t>(name_start));
+  std::memcpy(temp + name_start, kTempName, sizeof kTempName);
+  const int handle = dos_create(temp, DOS_ATTR_NORMAL);
+  if (handle < 0) {
+    show_error(MSG_CANNOT_CREATE);
+    return -1;
+  }
+  const int written = write_all(handle, image.data(), kCfgFileBytes);
+  if (dos_close(handle) != 0 || !written) {
+    dos_delete(temp);
+    show_error(MSG_WRITE_ERROR);
+    return -1;
+  }
+  if (exists && dos_delete(cfg_path) != 0) {
+    dos_delete(temp);
+    show_error(MSG_CANNOT_CREATE);
+    return -1;
+  }
+  if (dos_rename(temp, cfg_path) != 0) {
+    show_error(MSG_CANNOT_CREATE);  // the new settings stay in the temporary file
+    return -1;
+  }
+  return 1;
+}
+
+}  // namespace nib

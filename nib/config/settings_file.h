@@ -1,0 +1,36 @@
+// NIB.CFG, the settings file: looked for in the current directory and then
+// along PATH, loaded once before the screen opens, saved once at exit. Its
+// byte layout is in settings_layout.h.
+#pragma once
+
+#include "nib/config/settings.h"
+
+namespace nib {
+
+// Where the settings file is: where it was found, or "NIB.CFG" (the current
+// directory) when none was found or the one found was deleted.
+extern char cfg_path[kFileNameBytes];
+extern int name_start;       // index in cfg_path where the file name follows the directory
+extern int found_elsewhere;  // places tried before the file was found; nonzero: not the current directory
+
+// Looks for `name` in the current directory, then in each PATH element in
+// turn (an empty element is the current directory again; an element too long
+// for cfg_path is skipped). 1: found and opened for reading and writing, the
+// handle in *handle, cfg_path naming it; 0: not found, cfg_path = name.
+// Tells the user nothing.
+int find_settings_file(const char* name, int* handle);
+
+// Loads the settings file into `settings`. 1: loaded (the remembered file
+// names cleared when it came from another directory); 0: no file, the
+// defaults stay; -1: a file of another version was found and deleted, the
+// defaults stay and cfg_path is "NIB.CFG". Tells the user nothing: start-up
+// prints the wrong-version lines.
+int load_settings();
+
+// Writes the version word and `settings` to cfg_path, through a temporary
+// file beside it so that a failed write leaves the old file as it was.
+// 1: written; -1: not written, after message 10 "Cannot create output file"
+// or 12 "Write error - disk may be full".
+int save_settings();
+
+}  // namespace nib

@@ -1,0 +1,55 @@
+// The editor's program entry: start-up in its fixed order, the main loop
+// that feeds every key to the dispatcher, the key map guard, and the one
+// exit path (to the shell, or to the launcher that runs a program and starts
+// the editor again).
+#pragma once
+
+#include <cstdint>
+
+namespace nib {
+
+// How exit_editor leaves: mode 0 for Exit and Save-and-exit, 1 for Make, 2
+// for Configure.
+enum ExitMode : int { EXIT_TO_DOS = 0, EXIT_FOR_MAKE = 1, EXIT_FOR_CONFIGURE = 2 };
+
+// Exit codes of nibedit.
+constexpr int kExitNormal = 0;
+constexpr int kExitStartFailed = 1;  // no text store, or a terminal the editor cannot use
+
+extern std::int16_t menubar_mode;          // Alt F opens the File menu: the menu bar shows permanently
+extern const std::uint16_t* colour_table;  // the 16 attributes in use (monochrome or settings.colours)
+extern std::int16_t stored_message_row;    // the message kind's row as the settings hold it
+
+// The top-line texts.
+extern const char kMenuBarText[];
+extern const char kTitleText[];
+
+// Start-up, steps 1 to 14, with the command-line arguments after the
+// program name (file names, each optionally ending in +line). 1 when the
+// editor is ready for main_loop; 0 when it cannot run (the display could not
+// be opened, or the text store not set up): the user has been told, the
+// screen is given back, and the program ends with kExitStartFailed.
+int start_editor(int argc, const char* const* argv);
+
+// Reads input items forever and hands each to typing or the dispatcher.
+// Never returns: the program ends in exit_editor.
+[[noreturn]] void main_loop();
+
+// Takes the copy of the key map's first 287 entries that keymap_guard
+// compares with (start-up, right after the settings are loaded).
+void keymap_take_copy();
+
+// Compares the key map with the copy taken at start-up; at a difference
+// shows " : Press any key  BADBUF ERROR" with two bells and waits for a key,
+// then lets the command go on.
+void keymap_guard();
+
+// The shutdown shared by the exit commands (6 stops after closing the
+// buffers). Returns when closing the buffers stopped (a failed save, an
+// answer other than y or q, another modified buffer for command 7) or for
+// command 6: editing goes on, the user has been told or has answered.
+// Otherwise saves the settings with the remembered files, gives the screen
+// back and ends the program with exit code 0.
+void exit_editor(int command, int mode);
+
+}  // namespace nib

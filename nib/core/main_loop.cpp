@@ -1,0 +1,46 @@
+// The main loop and the key map guard.
+#include <array>
+#include <cstring>
+
+#include "nib/config/settings.h"
+#include "nib/core/editor.h"
+#include "nib/core/startup_standins.h"
+#include "nib/screen/message.h"
+
+namespace nib {
+namespace {
+
+constexpr int kGuardedEntries = 287;   // the key map but its last entry
+constexpr int kLastLowCommand = 61;    // codes up to here go to the first dispatch table
+constexpr int MSG_PRESS_ANY_KEY = 50;  // " : Press any key "
+
+std::array<std::uint8_t, kGuardedEntries> keymap_copy{};  // the key map as loaded
+
+}  // namespace
+
+void keymap_take_copy() { std::memcpy(keymap_copy.data(), settings.key_map.data(), kGuardedEntries); }
+
+void keymap_guard() {
+  if (std::memcmp(keymap_copy.data(), settings.key_map.data(), kGuardedEntries) == 0) return;
+  // Nothing in the editor changes the key map: memory has been overwritten.
+  show_message_with(MSG_PRESS_ANY_KEY, "BADBUF ERROR\a\a");
+  wait_key();
+  clear_message();
+}
+
+void main_loop() {
+  for (;;) {
+    clear_key_prefix();
+    const int input = get_input(INPUT_EDIT);
+    if (input == 0) continue;
+    if (input > 0) {
+      type_char(input);
+    } else if (-input <= kLastLowCommand) {
+      dispatch_low(-input);
+    } else {
+      dispatch_high(-input);
+    }
+  }
+}
+
+}  // namespace nib

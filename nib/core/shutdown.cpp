@@ -1,0 +1,45 @@
+// The one way out of the editor: close the buffers, save the settings with
+// the remembered files, give the screen back, end.
+#include <cstdlib>
+
+#include "nib/config/settings.h"
+#include "nib/config/settings_file.h"
+#include "nib/core/editor.h"
+#include "nib/core/headless.h"
+#include "nib/core/startup_standins.h"
+#include "nib/files/edit_buffer.h"
+#include "nib/screen/display.h"
+
+namespace nib {
+namespace {
+
+// Fills the whole screen with blanks in the normal text attribute.
+void clear_screen() {
+  set_attribute(colour_table[COL_TEXT]);
+  for (int row = 0; row <= settings.screen_last_row; ++row) {
+    move_cursor(0, row);
+    clear_to_eol();
+  }
+}
+
+}  // namespace
+
+void exit_editor(int command, int mode) {
+  // 1. Every buffer saved or abandoned, files and places recorded.
+  if (!close_buffers(command) || command == CMD_SAVE_ALL) return;
+  // 2-3. Key logs closed; the settings saved (a failure has been shown).
+  close_key_logs();
+  settings.line_rows[LINE_MESSAGE] = static_cast<std::uint8_t>(stored_message_row);
+  save_settings();
+  headless_dump_screen();
+  // 4. The screen; closing the display also puts the cursor shape back. A
+  // program the launcher runs next (Make, Configure) needs the terminal back
+  // as much as the shell does, so the display is closed in every mode.
+  if (mode == EXIT_TO_DOS || mode == EXIT_FOR_MAKE) clear_screen();
+  display_close();
+  // 5-6.
+  remove_handlers();
+  std::exit(kExitNormal);
+}
+
+}  // namespace nib

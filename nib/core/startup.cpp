@@ -1,0 +1,148 @@
+// Start-up: settings, launcher, key map copy, screen, text store, handlers,
+// menus, reserved rows, then the files (from the command line, or the ones
+// the last run remembered), in that order.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "nib/config/settings.h"
+#include "nib/config/settings_file.h"
+#include "nib/core/editor.h"
+#include "nib/core/launcher.h"
+#include "nib/core/startup_standins.h"
+#include "nib/files/edit_buffer.h"
+#include "nib/platform/console.h"
+#include "nib/platform/dos.h"
+#include "nib/screen/display.h"
+#include "nib/screen/message.h"
+#include "nib/screen/screen_state.h"
+#include "nib/text/text_store.h"
+#include "nib/text/window.h"
+
+namespace nib {
+
+std::int16_t menubar_mode = 0;
+const std::uint16_t* colour_table = settings.colours.data();
+std::int16_t stored_message_row = 1;
+
+const char kMenuBarText[] = "File Move Edit Block Delete Search Compile Record Play Text 1 2 3 4 5";
+const char kTitleText[] = "NIB - Kestrum Editor - Version 3.00               Press Escape for command menu";
+
+namespace {
+
+constexpr int kAltFIndex = 32 + 33;   // key map entry of Alt F (scan code 33)
+constexpr int kOpenFileMenu = 51;     // the command that opens the File menu
+constexpr int kLastNormalRow = 24;    // message_row limit outside the 43/50-line mode
+constexpr int kVideoModeTall = 99;
+
+// Copies `name` into file_input (cut to its size).
+void set_file_input(const char* name) {
+  std::strncpy(file_input, name, sizeof file_input - 1);
+  file_input[sizeof file_input - 1] = '\0';
+}
+
+// Files named on the command line: each into the next buffer, the cursor of
+// the last one taken on its +line.
+void load_argument_files(int argc, const char* const* argv) {
+  for (auto& name : settings.buffer_files) name[0] = '\0';
+  std::int32_t target = 0;
+  for (int i = 0; i < argc; ++i) {
+    std::string name = argv[i];
+    std::int32_t line = 0;
+    const std::size_t plus = name.find('+');
+    if (plus != std::string::npos) {
+      const long n = std::strtol(name.c_str() + plus + 1, nullptr, 10);
+      line = n < 1 ? 0 : static_cast<std::int32_t>(n - 1);
+      name.resize(plus);
+    }
+    if (!current_buffer.has_file) {
+      load_file(name.c_str());
+      set_file_input(name.c_str());
+    } else {
+      if (select_buffer(current_index + 1) != 0) {
+        show_error(MSG_TOO_MANY_FILES);
+        break;
+      }
+      pending_key = -1;  // no screen output while the others load
+      load_file(name.c_str());
+    }
+    target = line;
+  }
+  goto_line(target);
+  if (current_index != 0) select_buffer(0);
+}
+
+// No arguments: the files the last run remembered, each at its place.
+void load_remembered_files() {
+  for (int i = 0; i < kBufferCount; ++i) {
+    select_buffer(i);
+    if (settings.buffer_files[i][0] != '\0') load_file(settings.buffer_files[i]);
+    if (current_buffer.has_file) {
+      goto_line(settings.buffer_places[i].line);
+      current_buffer.cursor_col = static_cast<std::int16_t>(settings.buffer_places[i].column);
+    }
+    pending_key = -1;  // from the second buffer on, no screen output
+  }
+  // A remembered buffer number out of range (a foreign file) means buffer 1.
+  if (select_buffer(settings.last_buffer) != 0) select_buffer(0);
+  set_file_input(current_buffer.file_name);
+}
+
+}  // namespace
+
+int start_editor(int argc, const char* const* argv) {
+  dos_init();
+
+  // 1. Settings; a file of another version has been deleted.
+  if (load_settings() == -1) {
+    console_write("Incorrect version of NIB.CFG found - now deleted.\n");
+    console_write("Press any key to continue.");
+    console_wait_key();
+    console_write("\n");
+  }
+  // 2. The launcher and what the last run left there.
+  launcher_check();
+  // 3. The copy the key map guard compares with.
+  keymap_take_copy();
+  // 4. Window and message rows; the message kind takes the status row's
+  // place for the run.
+  window_top_row = settings.reserved_rows;
+  stored_message_row = settings.line_rows[LINE_MESSAGE];
+  message_row = stored_message_row;
+  settings.line_rows[LINE_MESSAGE] = 1;
+  // 5. The screen.
+  if (!display_open()) return 0;  // the console says why
+  // 6. Menu bar or banner; the message row stays on the screen.
+  menubar_mode = settings.key_map[kAltFIndex] == kOpenFileMenu;
+  if (settings.video_mode != kVideoModeTall && message_row > kLastNormalRow) message_row = kLastNormalRow;
+  if (message_row > settings.screen_last_row) message_row = settings.screen_last_row;
+  // 7. Colours.
+  colour_table = display.monochrome ? kMonochromeColours.data() : settings.colours.data();
+  // 8. The text store; it has shown message 18 when it failed.
+  if (!store_init()) {
+    display_close();
+    return 0;
+  }
+  // 9-10. Break and critical-error handlers, the mouse, the menus.
+  install_handlers();
+  init_menus();
+  // 11-12. The top line, the ruler and the status line.
+  set_line_text(LINE_MENUBAR, menubar_mode ? kMenuBarText : kTitleText);
+  build_ruler();
+  touch_line(LINE_RULER);
+  touch_line(LINE_MENUBAR);
+  touch_line(LINE_STATUS);
+  redraw_lines();
+  // 13. The files.
+  if (argc > 0) {
+    load_argument_files(argc, argv);
+  } else {
+    load_remembered_files();
+  }
+  // 14. The whole text window.
+  if (pending_key == -1) pending_key = 0;
+  redraw_window();
+  return 1;
+}
+
+}  // namespace nib

@@ -1,0 +1,229 @@
+// NIB.CFG on disk through the DOS namespace: the search along PATH, loading
+// (the wrong-version rule, names borrowed from elsewhere), saving back to
+// where the file was found, and a failed save leaving the old file alone.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "nib/config/settings.h"
+#include "nib/config/settings_file.h"
+#include "nib/config/settings_layout.h"
+#include "nib/files/standin_log.h"
+#include "nib/platform/dos.h"
+
+namespace nib {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+void write_bytes(const fs::path& p, const Bytes& b) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+Bytes encoded(const Settings& s) {
+  Bytes b(kCfgFileBytes);
+  encode_settings(s, b.data());
+  return b;
+}
+
+// A scratch tree: work/ is the current directory, dos/ is C:\DOS and d/ is
+// drive D:, PATH is whatever a test sets.
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/nXXXXXX";  // an 8.3 name: its DOS name is its own
+    root_ = mkdtemp(tmpl);
+    for (const char* dir : {"work", "dos", "d/tools"}) fs::create_directories(root_ / dir);
+    old_cwd_ = fs::current_path();
+    fs::current_path(root_ / "work");
+    const char* path = std::getenv("PATH");
+    old_path_ = path ? path : "";
+    const std::string mounts = "C:\\DOS\\=" + (root_ / "dos").string() + ";D:\\=" + (root_ / "d").string();
+    setenv("NIB_MOUNTS", mounts.c_str(), 1);
+    use_path("");
+    settings = kDefaultSettings;
+    standin_log().clear();
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    setenv("PATH", old_path_.c_str(), 1);
+    unsetenv("NIB_MOUNTS");
+    dos_init();
+    fs::remove_all(root_);
+  }
+  // The DOS PATH as given (a value not starting with '/' passes unchanged).
+  void use_path(const char* dos_path) {
+    setenv("PATH", dos_path, 1);
+    dos_init();
+  }
+  fs::path root_, old_cwd_;
+  std::string old_path_;
+};
+
+TEST_F(SettingsFile, SearchTriesTheCurrentDirectoryThenEachPathElementInOrder) {
+  struct Case {
+    const char* path;             // the DOS PATH
+    std::vector<const char*> at;  // where NIB.CFG files are (host, below the scratch root)
+    int found;
+    const char* cfg_path;
+    int name_start;
+    int found_elsewhere;
+  };
+  const Case cases[] = {
+      {"C:\\DOS;D:\\TOOLS\\", {"work", "dos", "d/tools"}, 1, "NIB.CFG", 0, 0},
+      {"C:\\DOS;D:\\TOOLS\\", {"dos", "d/tools"}, 1, "C:\\DOS\\NIB.CFG", 7, 1},
+      {"C:\\DOS;D:\\TOOLS\\", {"d/tools"}, 1, "D:\\TOOLS\\NIB.CFG", 9, 2},
+      {"C:\\DOS;D:\\TOOLS\\", {}, 0, "NIB.CFG", 0, 3},
+      {";C:\\DOS", {"dos"}, 1, "C:\\DOS\\NIB.CFG", 7, 2},  // the empty element: the current directory again
+      {"D:;C:\\DOS", {"d"}, 1, "D:NIB.CFG", 2, 1},           // ends in ':': no '\' added
+      {"", {}, 0, "NIB.CFG", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const char* dir : {"work", "dos", "d", "d/tools"}) fs::remove(root_ / dir / "NIB.CFG");
+    for (const char* dir : c.at) write_bytes(root_ / dir / "NIB.CFG", encoded(kDefaultSettings));
+    use_path(c.path);
+    int handle = -1;
+    EXPECT_EQ(find_settings_file("NIB.CFG", &handle), c.found);
+    EXPECT_STREQ(cfg_path, c.cfg_path);
+    EXPECT_EQ(name_start, c.name_start);
+    EXPECT_EQ(found_elsewhere, c.found_elsewhere);
+    if (c.found) {
+      EXPECT_GE(handle, 0);
+      dos_close(handle);
+    }
+  }
+}
+
+TEST_F(SettingsFile, PathElementTooLongForTheNameIsSkipped) {
+  write_bytes(root_ / "dos" / "NIB.CFG", encoded(kDefaultSettings));
+  const std::string path = "C:\\" + std::string(130, 'X') + ";C:\\DOS";
+  use_path(path.c_str());
+  int handle = -1;
+  ASSERT_EQ(find_settings_file("NIB.CFG", &handle), 1);
+  dos_close(handle);
+  EXPECT_STREQ(cfg_path, "C:\\DOS\\NIB.CFG");
+}
+
+TEST_F(SettingsFile, LoadsEveryFieldAndSavesTheSameBytesBack) {
+  // Every byte random, reserved ones included: they come back as read.
+  std::mt19937 random(7);
+  Bytes file(kCfgFileBytes);
+  for (auto& b : file) b = static_cast<std::uint8_t>(random());
+  file[0] = 10;
+  file[1] = 0;
+  write_bytes(root_ / "work" / "NIB.CFG", file);
+
+  ASSERT_EQ(load_settings(), 1);
+  EXPECT_EQ(encoded(settings), file);
+  settings.macros[3][0] = 0x41;  // a macro recorded in this run
+  file[6 + 3 * 130] = 0x41;
+  ASSERT_EQ(save_settings(), 1);
+  EXPECT_EQ(read_bytes(root_ / "work" / "NIB.CFG"), file);
+  EXPECT_FALSE(fs::exists(root_ / "work" / "nib.$$$"));
+  EXPECT_TRUE(standin_log().empty());
+}
+
+TEST_F(SettingsFile, FileFoundOnPathLoadsAllButTheFileNamesAndIsSavedThere) {
+  Settings stored = kDefaultSettings;
+  stored.tab_width = 4;
+  std::strcpy(stored.buffer_files[0], "c:\\other\\a.c");
+  std::strcpy(stored.buffer_files[4], "c:\\other\\e.c");
+  stored.buffer_places[0] = {3, 9};
+  write_bytes(root_ / "d" / "tools" / "NIB.CFG", encoded(stored));
+  use_path("C:\\DOS;D:\\TOOLS\\");
+
+  ASSERT_EQ(load_settings(), 1);
+  EXPECT_EQ(settings.tab_width, 4);
+  for (const auto& name : settings.buffer_files) EXPECT_STREQ(name, "");
+  EXPECT_EQ(settings.buffer_places[0].line, 9);  // only the names are dropped
+
+  settings.tab_width = 6;
+  ASSERT_EQ(save_settings(), 1);
+  const Bytes saved = read_bytes(root_ / "d" / "tools" / "NIB.CFG");
+  ASSERT_EQ(saved.size(), 2902u);
+  EXPECT_EQ(saved[1310], 6);
+  EXPECT_FALSE(fs::exists(root_ / "work" / "NIB.CFG"));
+}
+
+TEST_F(SettingsFile, SavingKeepsTheHostSpellingOfTheFileItLoaded) {
+  write_bytes(root_ / "work" / "nib.cfg", encoded(kDefaultSettings));
+  ASSERT_EQ(load_settings(), 1);
+  settings.tab_width = 2;
+  ASSERT_EQ(save_settings(), 1);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(root_ / "work")) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"nib.cfg"});
+  EXPECT_EQ(read_bytes(root_ / "work" / "nib.cfg")[1310], 2);
+}
+
+TEST_F(SettingsFile, WrongVersionIsDeletedAndTheDefaultsStay) {
+  for (int version : {9, 11}) {
+    SCOPED_TRACE(version);
+    Settings stored = kDefaultSettings;
+    stored.tab_width = 3;
+    Bytes file = encoded(stored);
+    file[0] = static_cast<std::uint8_t>(version);
+    write_bytes(root_ / "dos" / "NIB.CFG", file);
+    use_path("C:\\DOS");
+    EXPECT_EQ(load_settings(), -1);
+    EXPECT_FALSE(fs::exists(root_ / "dos" / "NIB.CFG"));
+    EXPECT_EQ(encoded(settings), encoded(kDefaultSettings));
+    EXPECT_STREQ(cfg_path, "NIB.CFG");
+    EXPECT_EQ(name_start, 0);
+  }
+  // An empty file has no version at all.
+  write_bytes(root_ / "work" / "NIB.CFG", {});
+  EXPECT_EQ(load_settings(), -1);
+  EXPECT_FALSE(fs::exists(root_ / "work" / "NIB.CFG"));
+}
+
+TEST_F(SettingsFile, NoFileLeavesTheDefaultsAndSavingCreatesOneHere) {
+  use_path("C:\\DOS");
+  EXPECT_EQ(load_settings(), 0);
+  EXPECT_STREQ(cfg_path, "NIB.CFG");
+  ASSERT_EQ(save_settings(), 1);
+  EXPECT_EQ(read_bytes(root_ / "work" / "NIB.CFG"), encoded(kDefaultSettings));
+}
+
+TEST_F(SettingsFile, ShortFileKeepsTheDefaultsWhereItEnds) {
+  Settings stored = kDefaultSettings;
+  stored.overtype = 1;
+  stored.key_map[77] = 0;
+  Bytes file = encoded(stored);
+  file.resize(1000);
+  write_bytes(root_ / "work" / "NIB.CFG", file);
+  ASSERT_EQ(load_settings(), 1);
+  EXPECT_EQ(settings.overtype, 1);
+  EXPECT_EQ(settings.key_map[77], 9);  // beyond the end: still the default
+}
+
+TEST_F(SettingsFile, FailedSaveTellsTheUserAndLeavesTheOldFileAsItWas) {
+  Settings stored = kDefaultSettings;
+  stored.tab_width = 5;
+  const Bytes old = encoded(stored);
+  write_bytes(root_ / "work" / "NIB.CFG", old);
+  ASSERT_EQ(load_settings(), 1);
+  settings.tab_width = 7;
+  fs::create_directory(root_ / "work" / "nib.$$$");  // the temporary file cannot be made
+  EXPECT_EQ(save_settings(), -1);
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 10"});
+  EXPECT_EQ(read_bytes(root_ / "work" / "NIB.CFG"), old);
+}
+
+}  // namespace
+}  // namespace nib
