@@ -55,7 +55,8 @@ const CloseCase kCases[] = {
      {"make request", "redraw 1", "ask 20 1", "save clear 1", "clear 2", "clear 3", "clear 4", "clear 5",
       "redraw 1"},
      "EEEEE", 0},
-    {"configure without a launcher changes nothing", CMD_CONFIGURE, "Mt---", 0, {}, {}, 0, 0, {}, "TTEEE", 0},
+    {"configure without a launcher shows message 91 and changes nothing", CMD_CONFIGURE, "Mt---", 0, {}, {}, 0, 0,
+     {"error 91"}, "TTEEE", 0},
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
