@@ -5,6 +5,7 @@
 #pragma once
 
 #include "nib/platform/keycode.h"
+#include "nib/screen/key_input.h"
 
 namespace nib {
 
@@ -21,13 +22,9 @@ void install_handlers();
 void remove_handlers();
 // Clears the key layer's prefix state (nothing to clear yet).
 void clear_key_prefix();
-// The next input item: a character (32-255) as itself, a control or
-// extended key as the negated command the key map binds it to, 0 for an
-// unbound key. Blocks until a key comes.
-int get_input(int mode);
-constexpr int INPUT_EDIT = 0;
-// One raw key, waiting for it.
-KeyCode wait_key();
+// get_input and wait_key (declared in nib/screen/key_input.h): a character
+// (32-255) as itself, a control or extended key as the negated command the
+// key map binds it to, 0 for an unbound key; blocks until a key comes.
 
 // Menus: set up the menu system (nothing to set up yet).
 void init_menus();

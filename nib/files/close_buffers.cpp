@@ -8,6 +8,7 @@
 #include "nib/files/file_io.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
+#include "nib/screen/status_line.h"
 #include "nib/text/window.h"
 
 namespace nib {

@@ -6,6 +6,7 @@
 
 #include "nib/config/settings.h"
 #include "nib/screen/screen_state.h"
+#include "nib/screen/status_line.h"
 #include "nib/text/window.h"
 
 namespace nib {

@@ -1,7 +1,6 @@
 // The text window as the buffers see it: the cursor's goal column and its
 // column fix-up, jumps with window placement, and the lazy redraw of text
-// rows. Also the two calls of the screen layer that switching and clearing
-// buffers need (status line, clearing the window).
+// rows.
 #pragma once
 
 #include <cstdint>
@@ -37,12 +36,5 @@ void redraw_rows(int mode, int first, int last);
 
 // Marks every row of the text window for drawing and draws it (mode 2).
 void redraw_window();
-
-// Screen layer: composes the status line and redraws the reserved rows
-// (nothing while pending_key is set).
-void update_status();
-
-// Screen layer: selects the normal text colour and clears the text window.
-void clear_text_window();
 
 }  // namespace nib

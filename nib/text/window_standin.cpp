@@ -135,8 +135,5 @@ void redraw_rows(int mode, int, int) {
 
 void redraw_window() { redraw_rows(2, window_top_row, last_row()); }
 
-void update_status() {}
-
-void clear_text_window() { standin_note_here("clear"); }
 
 }  // namespace nib
