@@ -2,14 +2,18 @@
 # Runs every fuzz target of a NIB_FUZZ build for a bounded time from its seed
 # corpus; any finding fails the run and leaves the crashing input in fuzz-out/.
 # usage: tests/run_fuzz.sh build-dir seconds
+#        tests/run_fuzz.sh --list      (the fuzz targets, for building them)
 set -euo pipefail
+targets="unweave_fuzz"
+if [ "${1:-}" = "--list" ]; then echo "$targets"; exit 0; fi
 build=$1
 seconds=${2:-60}
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$top/fuzz-out
 mkdir -p "$out"
 status=0
-for target in "$build"/bin/*_fuzz; do
+for name_fuzz in $targets; do
+  target=$build/bin/$name_fuzz
   name=$(basename "$target" _fuzz)
   seeds=$top/tests/fuzz/corpus/$name
   work=$out/$name

@@ -24,4 +24,7 @@ build=$1; shift
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -G Ninja "$@" >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" >/dev/null || cmake --build "$build" -j1
+# NIB_TARGETS (space-separated) builds only those targets.
+targets=()
+for t in ${NIB_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j"$(nproc)" "${targets[@]}" >/dev/null || cmake --build "$build" -j1 "${targets[@]}"
