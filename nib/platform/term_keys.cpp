@@ -114,6 +114,7 @@ KeyCode plain_key(int b) {
 
 // A terminal key with the xterm modifier parameter `param` (1 = none).
 Outcome modified_key(TermKey k, int param, TermInput* out) {
+  if (param > 16) return Outcome::IGNORED;  // 1 + Shift, Alt, Ctrl and Meta bits at most
   int mod = param > 1 ? param - 1 : 0;
   bool alt = mod & (kModAlt | kModMeta), ctrl = mod & kModCtrl, shift = mod & kModShift;
   if (k == TermKey::SHIFT_TAB) return key(out, KEYCODE_SHIFT_TAB);
@@ -196,7 +197,8 @@ Outcome parse_csi(Cursor* c, TermInput* out) {
 // After ESC O: an SS3 key, or Alt O when nothing of one follows.
 Outcome parse_ss3(Cursor* c, TermInput* out) {
   int mod = 0, b;
-  while ((b = get_more(c)) >= '0' && b <= '9') mod = mod * 10 + (b - '0');
+  while ((b = get_more(c)) >= '0' && b <= '9')
+    if (mod < 10000) mod = mod * 10 + (b - '0');  // a long run of digits stays a large number
   TermKey k = b < 0 ? TermKey::NONE : letter_key(b);
   if (k == TermKey::NONE || k == TermKey::SHIFT_TAB) {
     c->used = 2;

@@ -108,6 +108,7 @@ TEST(TermKeys, IgnoredAndRejectedSequences) {
   const Case cases[] = {
       {"\x1b[23~\x1b[24~a", "61"},      // F11, F12: no key of the PC keyboard
       {"\x1b[200~a\x1b[I\x1b[99X", "61"},  // well-formed but unknown: consumed
+      {"\x1bO0666666666666666665Pa\x1b[1;17Ab", "61 62"},  // modifiers too large for any key
       {"\x1b[", "1B 5B"},               // cut short: the bytes come as keys
       {"\x1b[1;|5A", "1B 5B 31 3B 35 41"},
       {"\x1b[1\x01", "1B 5B 31 1"},     // a control byte inside a sequence
