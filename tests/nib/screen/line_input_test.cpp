@@ -32,14 +32,10 @@ constexpr KeyCode kAltS = 0x11F;   // the Search menu
 class LineInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings = kDefaultSettings;
-    open_message_screen();
-    choose_colour_table();
+    open_default_screen();
     menubar_mode = 1;
     set_bar_text();
     touch_line(LINE_MENUBAR);
-    current_buffer = EditBuffer{};
-    current_buffer.cursor_row = 2;
     menu_depth = 0;
   }
   void TearDown() override {

@@ -50,11 +50,7 @@ TEST(MessageTable, TextsAreTheEditorsOwn) {
 class Messages : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings = kDefaultSettings;
-    open_message_screen();
-    choose_colour_table();
-    current_buffer = EditBuffer{};
-    current_buffer.cursor_row = 2;
+    open_default_screen();
   }
   void TearDown() override {
     macro_standin_playing(0);

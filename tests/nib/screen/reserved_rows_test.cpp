@@ -25,13 +25,8 @@ namespace {
 class Rows : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings = kDefaultSettings;
-    open_message_screen();
-    choose_colour_table();
+    open_default_screen();
     menubar_mode = 0;
-    current_buffer = EditBuffer{};
-    current_buffer.cursor_row = 2;
-    current_index = 0;
   }
   void TearDown() override {
     rec_macro = -1;

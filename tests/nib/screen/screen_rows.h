@@ -1,13 +1,28 @@
-// Reading the headless screen in the tests of the reserved rows, messages
-// and line input.
+// Setting up and reading the headless screen in the tests of the reserved
+// rows, messages and line input.
 #pragma once
 
 #include <map>
 #include <string>
 
+#include "nib/config/settings.h"
+#include "nib/files/edit_buffer.h"
+#include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib::test {
+
+// The default settings and colours on the message screen, the edit cursor
+// at the top left of the text window of buffer 1.
+inline void open_default_screen() {
+  settings = kDefaultSettings;
+  open_message_screen();
+  choose_colour_table();
+  current_buffer = EditBuffer{};
+  current_buffer.cursor_row = 2;
+  current_index = 0;
+}
 
 // The characters of `row` on the screen the editor drew, all 80.
 inline std::string row_chars(int row) {
