@@ -68,6 +68,7 @@ KeyCode answer() {
 
 void open_message_screen() {
   display_close();
+  settings = kDefaultSettings;
   video_use(&headless_video);
   headless_reset();
   display_open();

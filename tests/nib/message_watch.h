@@ -21,9 +21,9 @@ namespace nib::test {
 // Starts answering, with empty scripts and an empty log (for tests whose
 // code opens the screen itself).
 void watch_messages();
-// Opens the 80x25 headless screen with the message kind on row 1 and
-// messages drawn on row 2, no line kind owning a row, no message up, and
-// starts answering.
+// Opens the 80x25 headless screen with the default settings but for the
+// message kind on row 1 and messages drawn on row 2 (as start-up leaves
+// them), no line kind owning a row, no message up, and starts answering.
 void open_message_screen();
 // Closes the screen and forgets the scripts.
 void close_message_screen();

@@ -110,7 +110,7 @@ TEST_F(Messages, PendingInterruptIsReportedInsteadOfTheError) {
   EXPECT_EQ(headless_beeps(), 0);
   interrupt_on_call(1);  // the report itself is shown whatever is pending
   key_script({kEsc});
-  show_error(MSG_INTERRUPTED);
+  show_error(MSG_BREAK);
   EXPECT_EQ(last_waiting_message(), "Command interrupted : Press Esc");
 }
 

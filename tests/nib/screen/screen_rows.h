@@ -16,7 +16,6 @@ namespace nib::test {
 // The default settings and colours on the message screen, the edit cursor
 // at the top left of the text window of buffer 1.
 inline void open_default_screen() {
-  settings = kDefaultSettings;
   open_message_screen();
   choose_colour_table();
   current_buffer = EditBuffer{};
