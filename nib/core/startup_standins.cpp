@@ -1,10 +1,10 @@
 // STAND-INS: see startup_standins.h.
 #include "nib/core/startup_standins.h"
 
-#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "nib/config/settings.h"
 #include "nib/core/editor.h"
@@ -14,78 +14,66 @@
 #include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
+#include "nib/screen/screen_state.h"
+#include "nib/screen/status_line.h"
 #include "nib/text/text_store.h"
 
 namespace nib {
 namespace {
 
-struct MessageText {
-  int id;            // message number
-  const char* text;  // its text
-};
-constexpr MessageText kMessages[] = {
-    {13, "Trying to edit too many files"},
-    {18, "No more room for text buffer"},
-    {41, "Command not implemented"},
-    {49, " : Press Esc "},
-    {50, " : Press any key "},
-    {54, "Execute failure"},
-    {72, "MAKE"},
-    {89, "QDBX"},
-    {91, "NIB.COM not used: Cannot run external utilities"},
-    {96, "QCONFIG"},
-};
+constexpr int kMaxDeferred = 8;
+std::vector<int> deferred;  // command values get_input returns first, last pushed first
 
-std::array<std::array<char, 81>, kLineKinds> line_texts{};  // the text of each line kind
-std::array<bool, kLineKinds> line_touched{};                // to be drawn
+bool closes_menu(int c) { return (c >= 51 && c <= 60) || (c >= 125 && c <= 129); }
 
-}  // namespace
-
-const char* message_text(int id) {
-  for (const MessageText& m : kMessages) {
-    if (m.id == id) return m.text;
+// A raw key as get_input in `mode` gives it.
+int standin_translate(KeyCode k, int mode) {
+  if (k == -1) return INPUT_MOUSE_CANCEL;
+  if (mode != INPUT_EDIT && k == 27) return INPUT_CANCEL;
+  if (k > 0 && k < 32) return -settings.key_map[k - 1];
+  if (k >= 32 && k < 256) return k;
+  if (k < KEYCODE_EXTENDED || k >= KEYCODE_EXTENDED + 256) return 0;
+  const int c = settings.key_map[32 + (k - KEYCODE_EXTENDED)];
+  if (menu_depth != 0 && closes_menu(c)) {
+    defer_input(-c);
+    return INPUT_CANCEL;
   }
-  return "";
+  return -c;
 }
 
-void show_message_with(int a, const char* s) { standin_note("message " + std::to_string(a) + " " + s); }
+}  // namespace
 
 void install_handlers() { break_handler_install(); }
 void remove_handlers() { break_handler_remove(); }
 void clear_key_prefix() {}
 
-int get_input(int) {
-  const KeyCode k = wait_key();
-  if (k >= 32 && k < 256) return k;
-  if (k > 0 && k < 32) return -settings.key_map[k - 1];
-  if (k >= KEYCODE_EXTENDED && k < KEYCODE_EXTENDED + 256) return -settings.key_map[32 + (k - KEYCODE_EXTENDED)];
-  return 0;
+int get_input(int mode) {
+  for (;;) {
+    if (!deferred.empty()) {
+      const int value = deferred.back();
+      deferred.pop_back();
+      return value;
+    }
+    KeyCode k = pending_key > 0 ? static_cast<KeyCode>(pending_key) : KEYCODE_NONE;
+    pending_key = 0;
+    if (k == KEYCODE_NONE) k = poll_key();
+    if (k == KEYCODE_NONE) {
+      update_status();
+      k = wait_key();
+    }
+    if (const int value = standin_translate(k, mode)) return value;
+  }
+}
+
+KeyCode poll_key() { return bios_poll_key(); }
+
+void defer_input(int value) {
+  if (static_cast<int>(deferred.size()) < kMaxDeferred) deferred.push_back(value);
 }
 
 KeyCode wait_key() { return bios_wait_key(); }
 
 void init_menus() {}
-
-void set_line_text(int kind, const char* text) {
-  std::strncpy(line_texts[kind].data(), text, 80);
-  line_texts[kind][80] = '\0';
-}
-
-void touch_line(int kind) { line_touched[kind] = true; }
-
-int redraw_lines() {
-  for (int kind = 0; kind < kLineKinds; ++kind) {
-    const int row = settings.line_rows[kind];
-    if (!line_touched[kind] || kind == LINE_MESSAGE || row >= settings.reserved_rows) continue;
-    move_cursor(0, row);
-    set_attribute(colour_table[kind]);
-    for (const char* c = line_texts[kind].data(); *c != '\0'; ++c) put_char(static_cast<unsigned char>(*c));
-    clear_to_eol();
-    line_touched[kind] = false;
-  }
-  set_attribute(colour_table[COL_TEXT]);
-  return 1;
-}
 
 void build_ruler() {}
 void type_char(int) {}

@@ -6,15 +6,9 @@
 
 #include "nib/platform/keycode.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/reserved_rows.h"  // the line kinds start-up fills
 
 namespace nib {
-
-// Message table (messages and prompts): the text of message `id`; only the
-// texts start-up, shutdown and the launcher use are here, "" for the rest.
-const char* message_text(int id);
-
-// Messages: message a, a blank, then s on the message line, without waiting.
-void show_message_with(int a, const char* s);
 
 // Key input: install_handlers makes Ctrl-Break (SIGINT, Ctrl-\) only raise
 // the interrupt flag; remove_handlers undoes it. (No mouse yet.)
@@ -22,19 +16,22 @@ void install_handlers();
 void remove_handlers();
 // Clears the key layer's prefix state (nothing to clear yet).
 void clear_key_prefix();
-// get_input and wait_key (declared in nib/screen/key_input.h): a character
-// (32-255) as itself, a control or extended key as the negated command the
-// key map binds it to, 0 for an unbound key; blocks until a key comes.
+// get_input and wait_key (declared in nib/screen/key_input.h): a pushed
+// command value first, then the key a redraw pass kept in pending_key, else
+// a key from the keyboard (the status line is brought up to date before
+// waiting for one). A character (32-255) as itself; Esc outside the main
+// loop INPUT_CANCEL; a control or extended key as the negated command the
+// key map binds it to, except that inside a menu (menu_depth not 0) a key
+// that opens a menu (51-60) or selects a buffer (125-129) is pushed and
+// INPUT_CANCEL returned, so the menu or prompt closes and the command runs
+// after it. An unbound key is read over.
+// A key waiting on the keyboard, or 0 (no wait).
+KeyCode poll_key();
+// Pushes a command value (up to 8) that get_input returns before any key.
+void defer_input(int value);
 
 // Menus: set up the menu system (nothing to set up yet).
 void init_menus();
-
-// Reserved rows: the text of line kind `kind` (up to 80 characters),
-// marking a kind for drawing, and drawing the marked kinds that own a row
-// (only the menu bar / banner line is drawn yet). redraw_lines answers 1.
-void set_line_text(int kind, const char* text);
-void touch_line(int kind);
-int redraw_lines();
 
 // Text window: builds the tab ruler's text (nothing yet).
 void build_ruler();
