@@ -11,9 +11,12 @@
 #include "nib/core/launcher.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
+#include "nib/menus/key_map.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/display.h"
+#include "nib/screen/input_hooks.h"
+#include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
@@ -30,8 +33,6 @@ const char kTitleText[] = "NIB - Kestrum Editor - Version 3.00               Pre
 
 namespace {
 
-constexpr int kAltFIndex = 32 + 33;   // key map entry of Alt F (scan code 33)
-constexpr int kOpenFileMenu = 51;     // the command that opens the File menu
 constexpr int kLastNormalRow = 24;    // message_row limit outside the 43/50-line mode
 constexpr int kVideoModeTall = 99;
 
@@ -113,7 +114,7 @@ int start_editor(int argc, const char* const* argv) {
   // 5. The screen.
   if (!display_open()) return 0;  // the console says why
   // 6. Menu bar or banner; the message row stays on the screen.
-  menubar_mode = settings.key_map[kAltFIndex] == kOpenFileMenu;
+  menubar_mode = static_cast<std::int16_t>(keymap_wants_menubar(settings.key_map));
   if (settings.video_mode != kVideoModeTall && message_row > kLastNormalRow) message_row = kLastNormalRow;
   if (message_row > settings.screen_last_row) message_row = settings.screen_last_row;
   // 7. Colours.
@@ -123,7 +124,9 @@ int start_editor(int argc, const char* const* argv) {
     display_close();
     return 0;
   }
-  // 9-10. Break and critical-error handlers, the mouse, the menus.
+  // 9-10. Break and critical-error handlers, the mouse, the menus. The
+  // mouse marks blocks through the dispatcher.
+  input_hooks.run_command = dispatch_high;
   install_handlers();
   init_menus();
   // 11-12. The top line, the ruler and the status line.

@@ -11,10 +11,11 @@
 #include "nib/files/edit_buffer.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
-#include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
+#include "nib/screen/mouse.h"
 #include "nib/text/text_store.h"
+#include "nib/text/window.h"
 
 namespace nib {
 namespace {
@@ -50,21 +51,26 @@ const char* message_text(int id) {
 
 void show_message_with(int a, const char* s) { standin_note("message " + std::to_string(a) + " " + s); }
 
-void install_handlers() { break_handler_install(); }
-void remove_handlers() { break_handler_remove(); }
 void clear_key_prefix() {}
 
-int get_input(int) {
-  const KeyCode k = wait_key();
-  if (k >= 32 && k < 256) return k;
-  if (k > 0 && k < 32) return -settings.key_map[k - 1];
-  if (k >= KEYCODE_EXTENDED && k < KEYCODE_EXTENDED + 256) return -settings.key_map[32 + (k - KEYCODE_EXTENDED)];
-  return 0;
+// The bar's items as the mouse needs them: each word of the menu bar text
+// starts an item, its first capital (or first character) the hot letter.
+void init_menus() {
+  menu_view = MenuView{};
+  int item = 0;
+  for (int col = 0; kMenuBarText[col] != '\0' && item < kMenuViewItems; ++col) {
+    if (kMenuBarText[col] == ' ' || (col > 0 && kMenuBarText[col - 1] != ' ')) continue;
+    char hot = kMenuBarText[col];
+    for (int c = col; kMenuBarText[c] != ' ' && kMenuBarText[c] != '\0'; ++c) {
+      if (std::isupper(static_cast<unsigned char>(kMenuBarText[c]))) {
+        hot = kMenuBarText[c];
+        break;
+      }
+    }
+    menu_view.item_col[static_cast<std::size_t>(item)] = static_cast<std::uint8_t>(col);
+    menu_view.item_hot[static_cast<std::size_t>(item++)] = static_cast<char>(std::toupper(static_cast<unsigned char>(hot)));
+  }
 }
-
-KeyCode wait_key() { return bios_wait_key(); }
-
-void init_menus() {}
 
 void set_line_text(int kind, const char* text) {
   std::strncpy(line_texts[kind].data(), text, 80);
@@ -87,7 +93,6 @@ int redraw_lines() {
   return 1;
 }
 
-void build_ruler() {}
 void type_char(int) {}
 
 int dispatch_low(int code) {
@@ -109,7 +114,45 @@ int dispatch_low(int code) {
   }
 }
 
-int dispatch_high(int) { return 1; }
+namespace {
+
+struct CommandEntry {
+  int code;      // command code
+  int (*run)();  // what it runs
+};
+
+// The movement commands, so that the keys can be tried before the
+// dispatcher's full tables exist.
+constexpr CommandEntry kMovementCommands[] = {
+    {CMD_UP, cursor_up},
+    {CMD_WINDOW_TOP, window_top},
+    {CMD_PAGE_UP, page_up},
+    {CMD_TEXT_START, text_start},
+    {CMD_DOWN, cursor_down},
+    {CMD_WINDOW_BOTTOM, window_bottom},
+    {CMD_PAGE_DOWN, page_down},
+    {CMD_TEXT_END, text_end},
+    {CMD_LEFT, left_wrap},
+    {CMD_WORD_LEFT, word_left_wrap},
+    {CMD_LINE_START, line_start},
+    {CMD_RIGHT, right_wrap},
+    {CMD_WORD_RIGHT, word_right_wrap},
+    {CMD_LINE_END, line_end},
+    {CMD_SCROLL_BACK, scroll_line_back},
+    {CMD_SCROLL_FORWARD, scroll_line_forward},
+};
+
+}  // namespace
+
+int dispatch_high(int code) {
+  for (const CommandEntry& e : kMovementCommands) {
+    if (e.code == code) {
+      e.run();
+      break;
+    }
+  }
+  return 1;
+}
 
 char file_input[80] = "";
 

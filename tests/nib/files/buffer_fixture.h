@@ -14,7 +14,9 @@
 #include "nib/files/file_io_standin.h"
 #include "nib/files/menu_standin.h"
 #include "nib/files/standin_log.h"
-#include "nib/screen/key_input_standin.h"
+#include "nib/platform/interrupt.h"
+#include "nib/platform/video.h"
+#include "nib/screen/display.h"
 #include "nib/screen/message_standin.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"
@@ -29,6 +31,10 @@ class BufferTest : public ::testing::Test {
     settings.screen_last_col = 79;
     settings.tab_width = 8;
     settings.hscroll_step = 16;
+    // The window draws on the headless screen; keys come from its script.
+    headless_reset();
+    video_use(&headless_video);
+    display_open();
     fresh_store();
   }
 
@@ -38,8 +44,9 @@ class BufferTest : public ::testing::Test {
     save_script({});
     close_standin_answers(-1, -1);
     menu_standin_answer(0);
-    interrupt_on_call(0);
+    clear_interrupt_flag();
     standin_log().clear();
+    display_close();
   }
 
   // Puts `text` into buffer i (0-4) with the cursor at `cursor`, a file
@@ -52,6 +59,13 @@ class BufferTest : public ::testing::Test {
     std::snprintf(current_buffer.file_name, sizeof current_buffer.file_name, "c:\\src\\file%d.c", i + 1);
     current_buffer.has_file = 1;
     current_buffer.modified = modified ? 1 : 0;
+  }
+
+  // The characters of screen row `row`, trailing blanks dropped.
+  static std::string screen_row(int row) {
+    std::string text;
+    for (int c = 0; c < 80; ++c) text += static_cast<char>(screen_cells[row * 80 + c] & 0xFF);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
   // The cursor's line as the window records it, and as the text has it.
