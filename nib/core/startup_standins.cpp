@@ -85,8 +85,9 @@ int redraw_lines() {
     if (!line_touched[kind] || kind == LINE_MESSAGE || row >= settings.reserved_rows) continue;
     move_cursor(0, row);
     set_attribute(colour_table[kind]);
-    for (const char* c = line_texts[kind].data(); *c != '\0'; ++c) put_char(static_cast<unsigned char>(*c));
-    clear_to_eol();
+    const char* text = line_texts[kind].data();
+    for (const char* c = text; *c != '\0'; ++c) put_char(static_cast<unsigned char>(*c));
+    if (std::strlen(text) < kScreenCols) clear_to_eol();
     line_touched[kind] = false;
   }
   set_attribute(colour_table[COL_TEXT]);

@@ -132,7 +132,7 @@ std::int32_t draw_line(TextPos& p, int col, std::int32_t x) {
     }
     if (c == '\n' || c == '\0') {
       if (col >= 0) draw_cell(c == '\n' ? settings.eol_char : settings.eot_char);
-      clear_to_eol();
+      if (col < right_col()) clear_to_eol();  // put_char stays on the last column: that cell is done
       break;
     }
     if (c == '\t') {

@@ -19,6 +19,18 @@ int to_previous_line(TextPos& p) {
   return 1;
 }
 
+// Moves `p` over the newline that ends its line, onto the next line's start
+// (which may be the end of the text). The characters passed, or 0 on the
+// last line (p unchanged).
+std::int32_t cross_newline(TextPos& p) {
+  TextPos q = p;
+  const std::int32_t rest = pos_rest_of_line(q) - 1;
+  if (*q.ptr != '\n') return 0;
+  pos_step(q, 1);
+  p = q;
+  return rest + 1;
+}
+
 // Moves `p` to the start of the next line, unless that is the end of the
 // text. 1 moved, 0 not (p unchanged).
 int to_next_line(TextPos& p) {
@@ -60,8 +72,8 @@ void scroll_forward(int n) {
   }
   if (b.cursor_row < top_row()) {
     for (int i = 0; i < moved; ++i) {
-      const std::int32_t passed = pos_next_line(b.cursor);
-      if (passed == 0) break;  // already at the end of the text
+      const std::int32_t passed = cross_newline(b.cursor);
+      if (passed == 0) break;  // the last line
       b.cursor_offset += passed;
       ++b.cursor_row;
     }
