@@ -1,7 +1,6 @@
 // STAND-INS: see startup_standins.h.
 #include "nib/core/startup_standins.h"
 
-#include <array>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -14,42 +13,11 @@
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
 
 namespace nib {
-namespace {
-
-struct MessageText {
-  int id;            // message number
-  const char* text;  // its text
-};
-constexpr MessageText kMessages[] = {
-    {13, "Trying to edit too many files"},
-    {18, "No more room for text buffer"},
-    {41, "Command not implemented"},
-    {49, " : Press Esc "},
-    {50, " : Press any key "},
-    {54, "Execute failure"},
-    {72, "MAKE"},
-    {89, "QDBX"},
-    {91, "NIB.COM not used: Cannot run external utilities"},
-    {96, "QCONFIG"},
-};
-
-std::array<std::array<char, 81>, kLineKinds> line_texts{};  // the text of each line kind
-std::array<bool, kLineKinds> line_touched{};                // to be drawn
-
-}  // namespace
-
-const char* message_text(int id) {
-  for (const MessageText& m : kMessages) {
-    if (m.id == id) return m.text;
-  }
-  return "";
-}
-
-void show_message_with(int a, const char* s) { standin_note("message " + std::to_string(a) + " " + s); }
 
 void clear_key_prefix() {}
 
@@ -70,28 +38,6 @@ void init_menus() {
     menu_view.item_col[static_cast<std::size_t>(item)] = static_cast<std::uint8_t>(col);
     menu_view.item_hot[static_cast<std::size_t>(item++)] = static_cast<char>(std::toupper(static_cast<unsigned char>(hot)));
   }
-}
-
-void set_line_text(int kind, const char* text) {
-  std::strncpy(line_texts[kind].data(), text, 80);
-  line_texts[kind][80] = '\0';
-}
-
-void touch_line(int kind) { line_touched[kind] = true; }
-
-int redraw_lines() {
-  for (int kind = 0; kind < kLineKinds; ++kind) {
-    const int row = settings.line_rows[kind];
-    if (!line_touched[kind] || kind == LINE_MESSAGE || row >= settings.reserved_rows) continue;
-    move_cursor(0, row);
-    set_attribute(colour_table[kind]);
-    const char* text = line_texts[kind].data();
-    for (const char* c = text; *c != '\0'; ++c) put_char(static_cast<unsigned char>(*c));
-    if (std::strlen(text) < kScreenCols) clear_to_eol();
-    line_touched[kind] = false;
-  }
-  set_attribute(colour_table[COL_TEXT]);
-  return 1;
 }
 
 void type_char(int) {}

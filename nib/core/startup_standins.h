@@ -9,26 +9,12 @@
 
 namespace nib {
 
-// Message table (messages and prompts): the text of message `id`; only the
-// texts start-up, shutdown and the launcher use are here, "" for the rest.
-const char* message_text(int id);
-
-// Messages: message a, a blank, then s on the message line, without waiting.
-void show_message_with(int a, const char* s);
-
 // Clears the key layer's prefix state (nothing to clear yet).
 void clear_key_prefix();
 
 // Menus: tells the mouse layer where the menu bar's items stand and their
 // hot letters (there are no menus yet).
 void init_menus();
-
-// Reserved rows: the text of line kind `kind` (up to 80 characters),
-// marking a kind for drawing, and drawing the marked kinds that own a row
-// (only the menu bar / banner line is drawn yet). redraw_lines answers 1.
-void set_line_text(int kind, const char* text);
-void touch_line(int kind);
-int redraw_lines();
 
 // Typing: a character typed in the text (ignored yet).
 void type_char(int c);

@@ -2,21 +2,19 @@
 // it. The host layer raises the interrupt flag (Ctrl-\ and SIGINT: 1, a
 // device error: 2); nothing is reported until check_interrupt runs in the
 // main flow.
+#include "nib/commands/key_log_standin.h"
+#include "nib/commands/macro_standin.h"
+#include "nib/core/startup_standins.h"
 #include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
-#include "nib/screen/input_hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/screen_state.h"
-#include "nib/screen/status_line.h"
 
 namespace nib {
 
 namespace {
-
-constexpr int MSG_INTERRUPTED = 39;     // "Command interrupted"
-constexpr int MSG_HARDWARE_ERROR = 86;  // "Hardware error on device"
 
 bool reporting = false;  // a report is on the screen: an interrupt during it is dropped
 
@@ -31,11 +29,8 @@ int check_interrupt() {
   pending_key = 0;
   if (reporting) return 0;
   reporting = true;
-  if (input_hooks.macro_playing != nullptr && input_hooks.macro_playing()) {
-    input_hooks.macro_cancel();
-    update_status();
-  }
-  if (input_hooks.log_replaying != nullptr && input_hooks.log_replaying()) input_hooks.log_close();
+  if (macro_playing()) cancel_playback();  // (it updates the status line)
+  if (key_log_replaying()) close_key_logs();
   show_error(message);
   clear_interrupt_flag();
   pending_key = 0;

@@ -3,11 +3,12 @@
 // while no key waits.
 #include "nib/screen/key_input.h"
 
+#include "nib/commands/key_log_standin.h"
+#include "nib/commands/macro_standin.h"
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/menus/key_map.h"
 #include "nib/screen/display.h"
-#include "nib/screen/input_hooks.h"
 #include "nib/screen/screen_state.h"
 #include "nib/screen/status_line.h"
 #include "nib/text/window.h"
@@ -17,7 +18,6 @@ namespace nib {
 std::int16_t menu_depth = 0;
 std::int16_t sticky_cancel = 0;
 DeferredInput deferred{};
-InputHooks input_hooks{};
 
 namespace {
 
@@ -34,14 +34,6 @@ bool is_menu_or_buffer_command(int c) {
   return (c >= CMD_MENU_FILE && c <= CMD_MENU_TEXT) || (c >= CMD_BUFFER_1 && c <= CMD_BUFFER_5);
 }
 
-// More than kDeferredMax waiting commands cannot come from one prompt or
-// menu; a value past that is dropped (its key still cancels).
-void defer(int value) {
-  if (deferred.count < kDeferredMax) deferred.values[static_cast<std::size_t>(deferred.count++)] = static_cast<std::int16_t>(value);
-}
-
-bool macro_playing() { return input_hooks.macro_playing != nullptr && input_hooks.macro_playing() != 0; }
-
 void place_cursor(int mode) {
   move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
   if (mode != INPUT_MENU) show_cursor();
@@ -51,6 +43,12 @@ void place_cursor(int mode) {
 bool window_to_draw() { return text_rows_pending() && menu_depth != -1; }
 
 }  // namespace
+
+// More than kDeferredMax waiting commands cannot come from one prompt or
+// menu; a value past that is dropped (its key still cancels).
+void defer_input(int value) {
+  if (deferred.count < kDeferredMax) deferred.values[static_cast<std::size_t>(deferred.count++)] = static_cast<std::int16_t>(value);
+}
 
 int translate_key(KeyCode k, int mode) {
   if (k == kMouseClick) return INPUT_MOUSE_CANCEL;
@@ -64,7 +62,7 @@ int translate_key(KeyCode k, int mode) {
   if (k >= 32 && k < 256) return k;
   if (keymap_index(k) < 0) return INPUT_NOTHING;
   if (menu_depth != 0 && is_menu_or_buffer_command(c)) {
-    defer(-c);
+    defer_input(-c);
     return INPUT_CANCEL;
   }
   return -c;
@@ -92,10 +90,10 @@ int get_input(int mode) {
     pending_key = 0;
     if (macro_playing()) {
       // Macro entries are stored translated: the value taken is the result.
-      if (const int next = input_hooks.macro_next()) {
+      if (const int next = macro_next_entry()) {
         pending_key = next;
-      } else if (input_hooks.macro_end != nullptr) {
-        input_hooks.macro_end();
+      } else {
+        macro_end_reached();
       }
       result = raw;
       break;
@@ -118,7 +116,7 @@ int get_input(int mode) {
     if (window_to_draw()) redraw_rows(REDRAW_PENDING, 0, 0);
     place_cursor(mode);
   }
-  if (result != INPUT_NOTHING && input_hooks.macro_record != nullptr) input_hooks.macro_record(result);
+  if (result != INPUT_NOTHING) macro_record(result);
   return result;
 }
 

@@ -73,6 +73,10 @@ struct DeferredInput {
 };
 extern DeferredInput deferred;
 
+// Puts a command value on `deferred` (a prompt or menu closes for it and it
+// runs afterwards).
+void defer_input(int value);
+
 // 1 when a Ctrl-Break or a critical error was pending: message 39 "Command
 // interrupted" or 86 "Hardware error on device" has been shown (with a beep,
 // waiting for Esc), macro playback and a key-log replay have been stopped,

@@ -1,8 +1,8 @@
 // Raw keys for the key layer: from a key-log replay while one is open,
 // else from the keyboard (and, with no key waiting, the mouse); keys from
 // the keyboard and the mouse go to a key log being written.
+#include "nib/commands/key_log_standin.h"
 #include "nib/screen/display.h"
-#include "nib/screen/input_hooks.h"
 #include "nib/screen/key_input.h"
 
 namespace nib {
@@ -11,9 +11,9 @@ namespace {
 
 KeyCode read_key(bool wait) {
   KeyCode k = 0;
-  if (input_hooks.log_replay_key != nullptr && input_hooks.log_replay_key(&k)) return k;
+  if (key_log_replay(&k)) return k;
   k = wait ? bios_wait_key() : bios_poll_key();
-  if (k != 0 && input_hooks.log_record != nullptr) input_hooks.log_record(k);
+  if (k != 0) key_log_record(k);
   return k;
 }
 

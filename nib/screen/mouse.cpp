@@ -5,13 +5,13 @@
 #include "nib/screen/mouse.h"
 
 #include "nib/config/settings.h"
-#include "nib/core/editor.h"
+#include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
+#include "nib/menus/menu_bar_standin.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/display.h"
-#include "nib/screen/input_hooks.h"
 #include "nib/screen/key_input.h"
-#include "nib/screen/message.h"
+#include "nib/screen/line_input.h"
 #include "nib/screen/screen_state.h"
 #include "nib/screen/status_line.h"
 #include "nib/text/window.h"
@@ -56,14 +56,12 @@ void queue(KeyCode k) {
   if (mouse_layer.queued < kClickQueueMax) mouse_layer.queue[static_cast<std::size_t>(mouse_layer.queued++)] = k;
 }
 
-// Line input's cursor column while a prompt is open; -1 when none is.
-// (Line input is not built yet: no prompt is ever open.)
-int prompt_column() { return -1; }
+bool prompt_open() { return prompt_active != 0; }
 
 bool in_text_window(const Cell& at) { return at.row >= window_top_row && at.row <= settings.screen_last_row; }
 
 // The text window is being edited: no menu, no prompt.
-bool in_main_loop() { return menu_depth == 0 && prompt_column() < 0; }
+bool in_main_loop() { return menu_depth == 0 && !prompt_open(); }
 
 // The bar item whose columns hold `col` (the last one starting at or before
 // it), or -1 when the bar has no items.
@@ -99,21 +97,17 @@ void cursor_to_cell(const Cell& at) {
   if (text_rows_pending()) redraw_rows(REDRAW_PENDING, 0, 0);
 }
 
-void run_command(int code) {
-  if (input_hooks.run_command != nullptr) input_hooks.run_command(code);
-}
-
 KeyCode right_pressed(const Cell& at) {
-  if (menu_depth != 0 || prompt_column() >= 0) return kEsc;
+  if (menu_depth != 0 || prompt_open()) return kEsc;
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
-  run_command(CMD_BLOCK_START);
+  dispatch_high(CMD_BLOCK_START);
   return 0;
 }
 
 KeyCode left_pressed(const Cell& at) {
   if (menu_depth == -1) return kHandledClick;
-  if (prompt_column() >= 0) return kEnter;
+  if (prompt_open()) return kEnter;
   const int item = bar_item_at(at.col);
   if (menu_depth == 0) {
     if (at.row == 0 && menubar_mode && item >= 0) {
@@ -124,12 +118,12 @@ KeyCode left_pressed(const Cell& at) {
     return 0;
   }
   if (at.row > 0) {
-    if (menu_view.box_open && !menu_view.bar_active) {
+    if (menu_view.box_open && !bar_active) {
       if (in_box(at)) return kEnter;
       if (menu_depth == 2 && !menubar_mode) queue(kEsc);  // the bar closes too
       return kEsc;
     }
-    return menu_view.bar_active ? kEsc : 0;
+    return bar_active ? kEsc : 0;
   }
   if (item < 0) return 0;
   if (menu_depth != 2) return hot_letter(item);
@@ -151,12 +145,13 @@ KeyCode pointer_moved() {
   mouse_get_position(&buttons, &x, &y);
   const Cell at = cell_of(x, y);
   const bool left_held = (buttons & 1) != 0;
-  const int prompt_col = prompt_column();
   if (at.row == 0) {
     if (menu_depth != 0) {
-      return menu_depth != 2 && menu_view.bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
+      return menu_depth != 2 && bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
     }
-    if (prompt_col >= 0) return toward(at.col, prompt_col);
+    // The prompt cursor would follow the pointer here with Left and Right;
+    // line input does not say where its cursor is, so it stays.
+    if (prompt_open()) return 0;
     if (!menubar_mode && !mouse_layer.hover_opened) {
       mouse_layer.hover_opened = 1;  // resting on row 0 opens the bar
       return kEsc;
@@ -164,7 +159,7 @@ KeyCode pointer_moved() {
     return 0;
   }
   KeyCode result = 0;
-  if (prompt_col < 0 && menu_depth > 1 && menu_view.box_open && mouse_state == 1 && in_box(at)) {
+  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && mouse_state == 1 && in_box(at)) {
     const int highlighted = menu_view.box_row + menu_view.current_item;
     result = at.row < highlighted ? KEYCODE_UP : at.row > highlighted ? KEYCODE_DOWN : 0;
   }
@@ -190,7 +185,7 @@ KeyCode pointer_moved() {
     mouse_layer.drag_limited = 0;
     mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
   }
-  if (mouse_layer.hover_opened && menu_view.bar_active && !menubar_mode) result = kEsc;  // leaving row 0 closes it
+  if (mouse_layer.hover_opened && bar_active && !menubar_mode) result = kEsc;  // leaving row 0 closes it
   mouse_layer.hover_opened = 0;
   return result;
 }
@@ -203,7 +198,7 @@ KeyCode poll_once() {
   if (menu_depth == -1) return 0;
   if (mouse_get_release(MOUSE_RIGHT, &x, &y) > 0 && in_main_loop() && in_text_window(cell_of(x, y))) {
     cursor_to_cell(cell_of(x, y));  // a right-button drag marks the block
-    run_command(CMD_BLOCK_END);
+    dispatch_high(CMD_BLOCK_END);
     show_cursor();
     return 0;
   }

@@ -17,13 +17,13 @@ namespace nib {
 extern std::int16_t mouse_state;
 
 // What the menus show, as the mouse needs to know it (the menus keep it up
-// to date). Bar items count from 0; a pull-down box is the one open last.
+// to date; whether the bar is highlighted is their bar_active). Bar items
+// count from 0; a pull-down box is the one open last.
 constexpr int kMenuViewItems = 40;
 struct MenuView {
   std::array<std::uint8_t, kMenuViewItems + 1> item_col;  // start column of each bar item
   std::array<char, kMenuViewItems + 1> item_hot;          // hot letter of each bar item, 0 after the last
   std::int16_t current_item;  // the highlighted item of the bar or of the open box
-  std::uint8_t bar_active;    // the bar has a highlighted item
   std::uint8_t box_open;      // a pull-down box is open
   std::int16_t box_col;       // the open box's first item: column
   std::int16_t box_row;       // and row

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "nib/core/editor.h"
-#include "nib/core/startup_standins.h"
+#include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/screen/status_line.h"
 #include "nib/text/window.h"
 #include "nib/text/window_geometry.h"
@@ -53,6 +53,12 @@ TextPos row_start(int row, std::int32_t* offset) {
 
 bool rows_left() { return redraw_first != 0 && redraw_first <= redraw_last; }
 
+// A message stands on message_row over the text: the row under it is drawn
+// with the message's save area given back first, and the message is marked
+// for drawing again (over the new text, which it then saves), so that it
+// stays visible and clearing it shows the text as it is now.
+bool message_over(int row) { return row == message_row && line_text[LINE_MESSAGE][0] != '\0'; }
+
 }  // namespace
 
 int text_rows_pending() { return rows_left() ? 1 : 0; }
@@ -82,8 +88,11 @@ void redraw_rows(int mode, int first, int last) {
       line = row_start(redraw_first, &offset);
       restart = false;
     }
+    const bool under_message = message_over(redraw_first);
+    if (under_message) restore_message_row();
     move_cursor(0, redraw_first);
     offset += draw_line(line, -current_buffer.left_col, offset);
+    if (under_message) touch_line(LINE_MESSAGE);
     if (!restart) ++redraw_first;  // a moved window draws this row again
   }
   drawing = false;
@@ -101,13 +110,13 @@ int block_highlight_state(std::int32_t x) {
   const std::int32_t window_chars = static_cast<std::int32_t>(right_col() + 1) * (bottom_row() - top_row());
   if (block_start() - x > window_chars) return 0;
   if (x <= block_start()) return 1;
-  set_attribute(colour_table[COL_BLOCK]);
+  set_attribute(colour(COL_BLOCK));
   return 2;
 }
 
 std::int32_t draw_line(TextPos& p, int col, std::int32_t x) {
   const int left = current_buffer.left_col;
-  set_attribute(colour_table[COL_TEXT]);
+  set_attribute(colour(COL_TEXT));
   int state = block_highlight_state(x);
   move_cursor(std::max(col, 0), display.cur_row);
   std::int32_t passed = 0;
@@ -123,11 +132,11 @@ std::int32_t draw_line(TextPos& p, int col, std::int32_t x) {
       ++passed;
     }
     if (state == 1 && at == block_start()) {
-      set_attribute(colour_table[COL_BLOCK]);
+      set_attribute(colour(COL_BLOCK));
       state = 2;
     }
     if (state == 2 && at == block_end()) {
-      set_attribute(colour_table[COL_TEXT]);
+      set_attribute(colour(COL_TEXT));
       state = 0;
     }
     if (c == '\n' || c == '\0') {
@@ -146,7 +155,7 @@ std::int32_t draw_line(TextPos& p, int col, std::int32_t x) {
       ++col;
     }
   }
-  if (state == 2) set_attribute(colour_table[COL_TEXT]);
+  if (state == 2) set_attribute(colour(COL_TEXT));
   if (pending_key == 0) pending_key = poll_key();
   return passed;
 }
@@ -162,9 +171,9 @@ std::int32_t redraw_cursor_line() {
 void draw_char_here(int ch) {
   const std::int32_t at = current_buffer.cursor_offset;
   const bool inside = settings.show_block && block_start() <= at && at < block_end();
-  set_attribute(colour_table[inside ? COL_BLOCK : COL_TEXT]);
+  set_attribute(colour(inside ? COL_BLOCK : COL_TEXT));
   draw_cell(ch);
-  set_attribute(colour_table[COL_TEXT]);
+  set_attribute(colour(COL_TEXT));
 }
 
 void build_ruler() {

@@ -1,6 +1,6 @@
 // Vertical scrolling: the window moved by lines or pages, with the cursor
 // kept inside it, and the screen contents moved to match.
-#include "nib/core/editor.h"
+#include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
 #include "nib/text/window.h"
@@ -121,7 +121,7 @@ void scroll_window(int n, bool towards_end) {
     redraw_window();
     return;
   }
-  set_attribute(colour_table[COL_TEXT]);
+  set_attribute(colour(COL_TEXT));
   if (towards_end) {
     scroll_window_up(n);
     int first = redraw_first != 0 ? redraw_first - n : bottom_row() - n + 1;

@@ -1,5 +1,5 @@
-// A fresh store for each edit buffer test, with the stand-ins' scripts and
-// log emptied, and helpers to fill buffers.
+// A fresh store for each edit buffer test on the headless screen, with the
+// stand-ins' scripts and log emptied, and helpers to fill buffers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,38 +15,31 @@
 #include "nib/files/menu_standin.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/interrupt.h"
-#include "nib/platform/video.h"
-#include "nib/screen/display.h"
-#include "nib/screen/message_standin.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib::test {
 
 class BufferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_top_row = 2;
+    open_message_screen();
     settings.screen_last_row = 24;
     settings.screen_last_col = 79;
     settings.tab_width = 8;
     settings.hscroll_step = 16;
-    // The window draws on the headless screen; keys come from its script.
-    headless_reset();
-    video_use(&headless_video);
-    display_open();
     fresh_store();
   }
 
   void TearDown() override {
     store_release();
-    ask_script({});
+    close_message_screen();
     save_script({});
     close_standin_answers(-1, -1);
     menu_standin_answer(0);
     clear_interrupt_flag();
     standin_log().clear();
-    display_close();
   }
 
   // Puts `text` into buffer i (0-4) with the cursor at `cursor`, a file
@@ -59,13 +52,6 @@ class BufferTest : public ::testing::Test {
     std::snprintf(current_buffer.file_name, sizeof current_buffer.file_name, "c:\\src\\file%d.c", i + 1);
     current_buffer.has_file = 1;
     current_buffer.modified = modified ? 1 : 0;
-  }
-
-  // The characters of screen row `row`, trailing blanks dropped.
-  static std::string screen_row(int row) {
-    std::string text;
-    for (int c = 0; c < 80; ++c) text += static_cast<char>(screen_cells[row * 80 + c] & 0xFF);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
   // The cursor's line as the window records it, and as the text has it.

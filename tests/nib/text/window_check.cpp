@@ -7,6 +7,7 @@
 #include "nib/files/edit_buffer.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"
 #include "store_check.h"
@@ -68,6 +69,7 @@ void WindowTest::SetUp() {
   headless_reset();
   video_use(&headless_video);
   ASSERT_EQ(display_open(), 1);
+  init_reserved_rows();
 }
 
 void WindowTest::TearDown() {

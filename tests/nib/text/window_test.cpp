@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/screen/display.h"
 #include "nib/screen/screen_state.h"
@@ -171,6 +171,7 @@ TEST_F(Window, TabRulerFollowsTheHorizontalScroll) {
   settings.tab_width = 5;
   show(std::string(100, 'y'));
   build_ruler();
+  claim_line(LINE_RULER);  // its row is the status line's too
   redraw_lines();
   EXPECT_EQ(row_text(1).substr(0, 11), "!\xCD\xCD\xCD\xCD!\xCD\xCD\xCD\xCD!");
   goto_offset(85);  // scrolls by 16: text column 16 at the left edge
