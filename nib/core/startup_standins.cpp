@@ -56,6 +56,8 @@ int dispatch_low(int code) {
     case CMD_MAKE:
       exit_editor(code, EXIT_FOR_MAKE);
       return 1;
+    case CMD_GOTO_LINE:
+      return goto_line_command();
     default:
       return 0;
   }
@@ -68,9 +70,24 @@ struct CommandEntry {
   int (*run)();  // what it runs
 };
 
-// The movement commands, so that the keys can be tried before the
-// dispatcher's full tables exist.
-constexpr CommandEntry kMovementCommands[] = {
+constexpr int CMD_BLOCK_START = 84;
+constexpr int CMD_BLOCK_END = 85;
+
+// The block's ends at the cursor, shown at once (the mouse marks a block
+// with them).
+int mark_block(int mark) {
+  current_buffer.marks[static_cast<std::size_t>(mark)] = current_buffer.cursor_offset;
+  redraw_window();
+  return 1;
+}
+int block_start_here() { return mark_block(MARK_BLOCK_START); }
+int block_end_here() { return mark_block(MARK_BLOCK_END); }
+
+// The movement commands and the block marks, so that the keys and the
+// mouse can be tried before the dispatcher's full tables exist.
+constexpr CommandEntry kInterimCommands[] = {
+    {CMD_BLOCK_START, block_start_here},
+    {CMD_BLOCK_END, block_end_here},
     {CMD_UP, cursor_up},
     {CMD_WINDOW_TOP, window_top},
     {CMD_PAGE_UP, page_up},
@@ -92,7 +109,7 @@ constexpr CommandEntry kMovementCommands[] = {
 }  // namespace
 
 int dispatch_high(int code) {
-  for (const CommandEntry& e : kMovementCommands) {
+  for (const CommandEntry& e : kInterimCommands) {
     if (e.code == code) {
       e.run();
       break;

@@ -20,8 +20,9 @@ void init_menus();
 void type_char(int c);
 
 // Dispatcher: runs command `code` (1-61 low, the rest high). Only the exit
-// commands (6, 7, 8, 9, 19) and the movement commands of the text window
-// (98-111, 113, 114) do something yet; the rest do nothing. The result
+// commands (6, 7, 8, 9, 19), the movement commands of the text window (37,
+// 98-111, 113, 114) and the block marks (84, 85: the mark at the cursor, the
+// window redrawn) do something yet; the rest do nothing. The result
 // callers ignore except the menus.
 int dispatch_low(int code);
 int dispatch_high(int code);
