@@ -107,6 +107,10 @@ int get_input(int mode) {
     if (raw != 0) {
       result = translate_key(static_cast<KeyCode>(raw), mode);
       if (result != INPUT_NOTHING) break;
+      // A key that means nothing (an unbound one, or the empty key the mouse
+      // answers after acting itself): look again before blocking, so that
+      // what the mouse driver holds by now is seen and what moved is drawn.
+      first_pass = true;
       continue;
     }
     if (first_pass) {

@@ -31,6 +31,10 @@ constexpr int kBoxWidth = 26;                   // a pull-down box's inside widt
 constexpr KeyCode kEnter = 13;
 constexpr KeyCode kEsc = 27;
 constexpr KeyCode kHandledClick = -1;  // the help viewer or the pick list takes the click
+// After acting on a click itself the layer answers the empty key (scan code
+// 0, never bound), as Ctrl-Break leaves it: a read waiting for a key wakes,
+// and get_input draws what moved and takes any key the drawing polled.
+constexpr KeyCode kActed = KEYCODE_EXTENDED;
 constexpr int CMD_BLOCK_START = 84;
 constexpr int CMD_BLOCK_END = 85;
 
@@ -86,7 +90,7 @@ KeyCode toward(int target, int current) {
   return 0;
 }
 
-// Moves the cursor onto the character shown at `at` and draws what moved.
+// Moves the cursor onto the character shown at `at`.
 void cursor_to_cell(const Cell& at) {
   const int column = at.col + current_buffer.left_col;
   goto_line(at.row + current_buffer.top_line - window_top_row);
@@ -94,7 +98,6 @@ void cursor_to_cell(const Cell& at) {
   }
   move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
   update_status();
-  if (text_rows_pending()) redraw_rows(REDRAW_PENDING, 0, 0);
 }
 
 KeyCode right_pressed(const Cell& at) {
@@ -102,7 +105,7 @@ KeyCode right_pressed(const Cell& at) {
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
   dispatch_high(CMD_BLOCK_START);
-  return 0;
+  return kActed;
 }
 
 KeyCode left_pressed(const Cell& at) {
@@ -114,8 +117,9 @@ KeyCode left_pressed(const Cell& at) {
       queue(hot_letter(item));  // Esc opens the bar, the letter picks the item
       return kEsc;
     }
-    if (in_text_window(at)) cursor_to_cell(at);
-    return 0;
+    if (!in_text_window(at)) return 0;
+    cursor_to_cell(at);
+    return kActed;
   }
   if (at.row > 0) {
     if (menu_view.box_open && !bar_active) {
@@ -200,7 +204,7 @@ KeyCode poll_once() {
     cursor_to_cell(cell_of(x, y));  // a right-button drag marks the block
     dispatch_high(CMD_BLOCK_END);
     show_cursor();
-    return 0;
+    return kActed;
   }
   return pointer_moved();
 }

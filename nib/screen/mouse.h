@@ -49,8 +49,11 @@ int mouse_open();
 // Hides the pointer and switches the mouse off (mouse_state 0), if in use.
 void mouse_close();
 
-// A KeyCode made from mouse activity, or 0 (also after acting directly, and
-// always without a mouse). Called by bios_poll_key when no key is waiting.
+// A KeyCode made from mouse activity; KEYCODE_EXTENDED, the empty key (scan
+// code 0, unbound), after acting directly (the cursor moved to a click, a
+// block end marked), so that a read waiting for a key wakes and what moved
+// is drawn; 0 for nothing (always without a mouse). Called by bios_poll_key
+// when no key is waiting.
 KeyCode mouse_poll();
 
 }  // namespace nib

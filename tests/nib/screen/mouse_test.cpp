@@ -32,6 +32,7 @@ constexpr int kMotion = 32;
 constexpr int kNoButton = 3;
 
 constexpr KeyCode kEnter = 13, kEsc = 27;
+constexpr KeyCode kActed = 0x100;  // the empty key after the layer acted itself
 constexpr KeyCode kUp = 0x148, kDown = 0x150, kLeftArrow = 0x14B, kRightArrow = 0x14D;
 
 class Mouse : public ::testing::Test {
@@ -88,7 +89,7 @@ TEST_F(Mouse, ALeftClickInTheTextPutsTheCursorOnTheCharacterShownThere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
     click(kLeft, c.col, c.row);
-    EXPECT_EQ(answers(), std::vector<KeyCode>{});
+    EXPECT_EQ(answers(), std::vector<KeyCode>{kActed});
     EXPECT_EQ(cursor_line(), c.line);
     EXPECT_EQ(cursor_column(), c.column);
   }
@@ -109,10 +110,10 @@ TEST_F(Mouse, ALeftClickInTheTextPutsTheCursorOnTheCharacterShownThere) {
 
 TEST_F(Mouse, ARightButtonDragMarksTheBlock) {
   mouse_report(kRight, false, 1, 2);  // press on "zero" column 1
-  EXPECT_EQ(answers(), std::vector<KeyCode>{});
+  EXPECT_EQ(answers(), std::vector<KeyCode>{kActed});
   mouse_report(kRight + kMotion, false, 3, 4);
   mouse_report(kRight, true, 3, 4);   // release on "short" column 3
-  EXPECT_EQ(answers(), std::vector<KeyCode>{});
+  EXPECT_EQ(answers(), std::vector<KeyCode>{kActed});
   EXPECT_EQ(current_buffer.marks[MARK_BLOCK_START], 1);
   EXPECT_EQ(current_buffer.marks[MARK_BLOCK_END], 5 + 9 + 3);
   redraw_rows(REDRAW_FINISH, 0, 0);
