@@ -44,6 +44,14 @@ constexpr int CMD_SCROLL_FORWARD = 114;   // scroll_line_forward
 // The text column vertical moves try to keep (process-wide).
 extern std::int16_t goal_col;
 
+// Text lines drawn so far (by draw_line) and the cells they covered, for
+// measurements.
+struct DrawCounts {
+  std::uint64_t rows;   // lines drawn
+  std::uint64_t cells;  // cells written: from each line's first visible column to the row's end
+};
+extern DrawCounts draw_counts;
+
 // The pending range of screen rows to redraw; redraw_first 0 means none
 // (row 0 is never a text row).
 extern std::int16_t redraw_first;

@@ -15,6 +15,7 @@ namespace nib {
 
 std::int16_t redraw_first = 0;
 std::int16_t redraw_last = 0;
+DrawCounts draw_counts{};
 
 namespace {
 
@@ -119,6 +120,8 @@ std::int32_t draw_line(TextPos& p, int col, std::int32_t x) {
   set_attribute(colour(COL_TEXT));
   int state = block_highlight_state(x);
   move_cursor(std::max(col, 0), display.cur_row);
+  ++draw_counts.rows;
+  draw_counts.cells += static_cast<std::uint64_t>(right_col() + 1 - std::max(col, 0));
   std::int32_t passed = 0;
   for (;;) {
     if (col > right_col()) {
