@@ -11,10 +11,12 @@
 #include "nib/core/launcher.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
+#include "nib/menus/key_map.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/display.h"
 #include "nib/screen/colours.h"
+#include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
@@ -27,8 +29,6 @@ std::int16_t stored_message_row = 1;
 
 namespace {
 
-constexpr int kAltFIndex = 32 + 33;   // key map entry of Alt F (scan code 33)
-constexpr int kOpenFileMenu = 51;     // the command that opens the File menu
 constexpr int kLastNormalRow = 24;    // message_row limit outside the 43/50-line mode
 constexpr int kVideoModeTall = 99;
 
@@ -118,7 +118,7 @@ int start_editor(int argc, const char* const* argv) {
   init_reserved_rows();
   init_messages();
   // 6. Menu bar or banner; the message row stays on the screen.
-  menubar_mode = settings.key_map[kAltFIndex] == kOpenFileMenu;
+  menubar_mode = static_cast<std::int16_t>(keymap_wants_menubar(settings.key_map));
   if (settings.video_mode != kVideoModeTall && message_row > kLastNormalRow) message_row = kLastNormalRow;
   if (message_row > settings.screen_last_row) message_row = settings.screen_last_row;
   // 7. Colours.

@@ -4,78 +4,42 @@
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "nib/config/settings.h"
 #include "nib/core/editor.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
-#include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
-#include "nib/screen/screen_state.h"
-#include "nib/screen/status_line.h"
+#include "nib/screen/mouse.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/text/text_store.h"
+#include "nib/text/window.h"
 
 namespace nib {
-namespace {
 
-constexpr int kMaxDeferred = 8;
-std::vector<int> deferred;  // command values get_input returns first, last pushed first
-
-bool closes_menu(int c) { return (c >= 51 && c <= 60) || (c >= 125 && c <= 129); }
-
-// A raw key as get_input in `mode` gives it.
-int standin_translate(KeyCode k, int mode) {
-  if (k == -1) return INPUT_MOUSE_CANCEL;
-  if (mode != INPUT_EDIT && k == 27) return INPUT_CANCEL;
-  if (k > 0 && k < 32) return -settings.key_map[k - 1];
-  if (k >= 32 && k < 256) return k;
-  if (k < KEYCODE_EXTENDED || k >= KEYCODE_EXTENDED + 256) return 0;
-  const int c = settings.key_map[32 + (k - KEYCODE_EXTENDED)];
-  if (menu_depth != 0 && closes_menu(c)) {
-    defer_input(-c);
-    return INPUT_CANCEL;
-  }
-  return -c;
-}
-
-}  // namespace
-
-void install_handlers() { break_handler_install(); }
-void remove_handlers() { break_handler_remove(); }
 void clear_key_prefix() {}
 
-int get_input(int mode) {
-  for (;;) {
-    if (!deferred.empty()) {
-      const int value = deferred.back();
-      deferred.pop_back();
-      return value;
+// The bar's items as the mouse needs them: each word of the menu bar text
+// starts an item, its first capital (or first character) the hot letter.
+void init_menus() {
+  menu_view = MenuView{};
+  int item = 0;
+  for (int col = 0; kMenuBarText[col] != '\0' && item < kMenuViewItems; ++col) {
+    if (kMenuBarText[col] == ' ' || (col > 0 && kMenuBarText[col - 1] != ' ')) continue;
+    char hot = kMenuBarText[col];
+    for (int c = col; kMenuBarText[c] != ' ' && kMenuBarText[c] != '\0'; ++c) {
+      if (std::isupper(static_cast<unsigned char>(kMenuBarText[c]))) {
+        hot = kMenuBarText[c];
+        break;
+      }
     }
-    KeyCode k = pending_key > 0 ? static_cast<KeyCode>(pending_key) : KEYCODE_NONE;
-    pending_key = 0;
-    if (k == KEYCODE_NONE) k = poll_key();
-    if (k == KEYCODE_NONE) {
-      update_status();
-      k = wait_key();
-    }
-    if (const int value = standin_translate(k, mode)) return value;
+    menu_view.item_col[static_cast<std::size_t>(item)] = static_cast<std::uint8_t>(col);
+    menu_view.item_hot[static_cast<std::size_t>(item++)] = static_cast<char>(std::toupper(static_cast<unsigned char>(hot)));
   }
 }
 
-KeyCode poll_key() { return bios_poll_key(); }
-
-void defer_input(int value) {
-  if (static_cast<int>(deferred.size()) < kMaxDeferred) deferred.push_back(value);
-}
-
-KeyCode wait_key() { return bios_wait_key(); }
-
-void init_menus() {}
-
-void build_ruler() {}
 void type_char(int) {}
 
 int dispatch_low(int code) {
@@ -92,12 +56,67 @@ int dispatch_low(int code) {
     case CMD_MAKE:
       exit_editor(code, EXIT_FOR_MAKE);
       return 1;
+    case CMD_GOTO_LINE:
+      return goto_line_command();
     default:
       return 0;
   }
 }
 
-int dispatch_high(int) { return 1; }
+namespace {
+
+struct CommandEntry {
+  int code;      // command code
+  int (*run)();  // what it runs
+};
+
+constexpr int CMD_BLOCK_START = 84;
+constexpr int CMD_BLOCK_END = 85;
+
+// The block's ends at the cursor, shown at once (the mouse marks a block
+// with them).
+int mark_block(int mark) {
+  current_buffer.marks[static_cast<std::size_t>(mark)] = current_buffer.cursor_offset;
+  redraw_window();
+  return 1;
+}
+int block_start_here() { return mark_block(MARK_BLOCK_START); }
+int block_end_here() { return mark_block(MARK_BLOCK_END); }
+
+// The movement commands and the block marks, so that the keys and the
+// mouse can be tried before the dispatcher's full tables exist.
+constexpr CommandEntry kInterimCommands[] = {
+    {CMD_BLOCK_START, block_start_here},
+    {CMD_BLOCK_END, block_end_here},
+    {CMD_UP, cursor_up},
+    {CMD_WINDOW_TOP, window_top},
+    {CMD_PAGE_UP, page_up},
+    {CMD_TEXT_START, text_start},
+    {CMD_DOWN, cursor_down},
+    {CMD_WINDOW_BOTTOM, window_bottom},
+    {CMD_PAGE_DOWN, page_down},
+    {CMD_TEXT_END, text_end},
+    {CMD_LEFT, left_wrap},
+    {CMD_WORD_LEFT, word_left_wrap},
+    {CMD_LINE_START, line_start},
+    {CMD_RIGHT, right_wrap},
+    {CMD_WORD_RIGHT, word_right_wrap},
+    {CMD_LINE_END, line_end},
+    {CMD_SCROLL_BACK, scroll_line_back},
+    {CMD_SCROLL_FORWARD, scroll_line_forward},
+};
+
+}  // namespace
+
+int dispatch_high(int code) {
+  for (const CommandEntry& e : kInterimCommands) {
+    if (e.code == code) {
+      e.run();
+      break;
+    }
+  }
+  return 1;
+}
 
 char file_input[80] = "";
 

@@ -14,7 +14,7 @@
 #include "nib/files/file_io_standin.h"
 #include "nib/files/menu_standin.h"
 #include "nib/files/standin_log.h"
-#include "nib/screen/key_input_standin.h"
+#include "nib/platform/interrupt.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"
 #include "tests/nib/message_watch.h"
@@ -38,7 +38,7 @@ class BufferTest : public ::testing::Test {
     save_script({});
     close_standin_answers(-1, -1);
     menu_standin_answer(0);
-    interrupt_on_call(0);
+    clear_interrupt_flag();
     standin_log().clear();
   }
 

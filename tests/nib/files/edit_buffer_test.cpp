@@ -78,7 +78,7 @@ TEST_F(EditBufferTest, BufferCommandsSelectAndRedraw) {
   EXPECT_EQ(buffer_command(CMD_BUFFER_1 + 3), 1);
   EXPECT_EQ(current_index, 3);
   EXPECT_EQ(buffer_text(), "four");
-  EXPECT_EQ(standin_log(), std::vector<std::string>{"redraw 4"});
+  EXPECT_EQ(screen_text(2), "four");
 }
 
 TEST_F(EditBufferTest, SelectingPlacesTheCursorOnItsRememberedColumn) {

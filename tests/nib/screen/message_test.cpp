@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "nib/commands/key_log_standin.h"
 #include "nib/commands/macro_standin.h"
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
+#include "nib/platform/interrupt.h"
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
-#include "nib/screen/key_input_standin.h"
+#include "nib/screen/key_input.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
@@ -54,7 +56,7 @@ class Messages : public ::testing::Test {
   }
   void TearDown() override {
     macro_standin_playing(0);
-    interrupt_on_call(0);
+    clear_interrupt_flag();
     close_message_screen();
   }
 };
@@ -81,11 +83,11 @@ TEST_F(Messages, AskAnswers) {
 }
 
 TEST_F(Messages, CommandKeyDuringPlaybackStopsTheMacroAndAsksAgain) {
-  macro_standin_playing(1);
-  key_script({kUp, 'y'});
+  key_log_standin_macro({-98, -98});  // a macro playing Up, Up
+  key_script({'y'});
   EXPECT_EQ(ask(MSG_OVERWRITE), answer_yes);
   EXPECT_EQ(macro_playing(), 0);
-  EXPECT_EQ(screens_at_waits().size(), 2u);
+  EXPECT_EQ(screens_at_waits().size(), 1u);  // the macro's values took no key; the answer did
   EXPECT_EQ(headless_beeps(), 1);  // no second beep
 }
 
@@ -104,13 +106,14 @@ TEST_F(Messages, ErrorWaitsForEscOnly) {
 }
 
 TEST_F(Messages, PendingInterruptIsReportedInsteadOfTheError) {
-  interrupt_on_call(1);  // the check show_error makes first finds one
+  set_interrupt_flag(INTERRUPT_BREAK);  // the check show_error makes first finds one
   EXPECT_EQ(show_error(MSG_NOT_FOUND), 0);
-  EXPECT_TRUE(screens_at_waits().empty());
-  EXPECT_EQ(headless_beeps(), 0);
-  interrupt_on_call(1);  // the report itself is shown whatever is pending
-  key_script({kEsc});
-  show_error(MSG_BREAK);
+  ASSERT_EQ(screens_at_waits().size(), 1u);  // only the report waited
+  EXPECT_EQ(last_waiting_message(), "Command interrupted : Press Esc");
+  EXPECT_EQ(headless_beeps(), 1);
+  set_interrupt_flag(INTERRUPT_BREAK);  // the report itself waits with its text up
+  EXPECT_EQ(check_interrupt(), 1);
+  EXPECT_EQ(screens_at_waits().size(), 2u);
   EXPECT_EQ(last_waiting_message(), "Command interrupted : Press Esc");
 }
 
