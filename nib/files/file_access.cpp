@@ -6,6 +6,7 @@
 #include "nib/config/settings.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
+#include "nib/files/line_ends.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/message.h"
 
@@ -38,20 +39,7 @@ int write_text(int handle, const char* text, std::int32_t count) {
   std::size_t left = count > 0 ? strnlen(text, static_cast<std::size_t>(count)) : 0;
   while (left > 0) {
     const std::size_t take = left < kPiece ? left : kPiece;
-    const char* p = text;
-    const char* const end = text + take;
-    char* out = staging;
-    while (p < end) {
-      const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-      const char* stop = lf ? lf : end;
-      std::memcpy(out, p, static_cast<std::size_t>(stop - p));
-      out += stop - p;
-      if (!lf) break;
-      *out++ = '\r';
-      *out++ = '\n';
-      p = lf + 1;
-    }
-    const int staged = static_cast<int>(out - staging);
+    const int staged = static_cast<int>(expand_line_ends(text, take, staging));
     if (dos_write(handle, staging, static_cast<unsigned>(staged)) != staged) {
       show_error(kMsgWriteError);
       return 0;

@@ -32,35 +32,40 @@ enum class Device { NONE, NUL, CON, PRN };
 std::map<int, pid_t> printer_children;  // handle of a PRN pipe -> the lpr reading it
 std::string answer;                      // text handed out by dos_host_path
 
-// Files opened for reading only are read from the host in large blocks: the
-// callers' small reads (a text chunk at a time) are served from the block,
-// so a large file costs a few host reads, not one per chunk. What a caller
-// reads is exactly what a direct read would give.
-constexpr std::size_t kReadAheadBytes = 256 * 1024;
+// Regular files move to and from the host in large blocks: a file opened
+// for reading only is read ahead, a created file is written behind, so the
+// callers' small reads and writes (a text chunk at a time) cost a few host
+// calls, not one each. A caller reads exactly what a direct read would give.
+// A write the host refuses when the block goes out is reported by the next
+// write, read, seek, commit or close on that handle.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
-struct ReadAhead {
-  std::unique_ptr<char[]> data{new char[kReadAheadBytes]};  // bytes read from the host, not yet handed out
-  std::size_t next = 0;  // first byte not handed out
-  std::size_t end = 0;   // end of the bytes read
+struct HandleBlock {
+  std::unique_ptr<char[]> data{new char[kBlockBytes]};
+  bool writing = false;  // written behind (a created file); else read ahead
+  std::size_t next = 0;  // reading: the first byte not handed out
+  std::size_t end = 0;   // reading: the end of the bytes read; writing: the bytes waiting
+  int err = 0;           // writing: the host error of a block that did not go out
 };
 
-std::vector<std::unique_ptr<ReadAhead>> read_ahead;  // by handle; null for direct handles
+std::vector<std::unique_ptr<HandleBlock>> blocks;  // by handle; null for direct handles
 
-ReadAhead* read_ahead_of(int handle) {
-  if (handle < 0 || static_cast<std::size_t>(handle) >= read_ahead.size()) return nullptr;
-  return read_ahead[static_cast<std::size_t>(handle)].get();
+HandleBlock* block_of(int handle) {
+  if (handle < 0 || static_cast<std::size_t>(handle) >= blocks.size()) return nullptr;
+  return blocks[static_cast<std::size_t>(handle)].get();
 }
 
-void read_ahead_forget(int handle) {
-  if (read_ahead_of(handle)) read_ahead[static_cast<std::size_t>(handle)].reset();
+void block_forget(int handle) {
+  if (block_of(handle)) blocks[static_cast<std::size_t>(handle)].reset();
 }
 
-// A read-only handle on a regular file reads ahead.
-void read_ahead_start(int handle) {
+// Only handles on regular files get a block.
+void block_start(int handle, bool writing) {
   struct stat st;
   if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return;
-  if (read_ahead.size() <= static_cast<std::size_t>(handle)) read_ahead.resize(static_cast<std::size_t>(handle) + 1);
-  read_ahead[static_cast<std::size_t>(handle)] = std::make_unique<ReadAhead>();
+  if (blocks.size() <= static_cast<std::size_t>(handle)) blocks.resize(static_cast<std::size_t>(handle) + 1);
+  blocks[static_cast<std::size_t>(handle)] = std::make_unique<HandleBlock>();
+  blocks[static_cast<std::size_t>(handle)]->writing = writing;
 }
 
 // One host read, repeated when a signal interrupts it. Bytes read, or -1.
@@ -71,13 +76,15 @@ ssize_t read_host(int handle, void* buf, std::size_t n) {
   }
 }
 
-// Writes all `n` bytes unless the host refuses; the count written, with the
-// host error in *err when short.
+// Writes all `n` bytes unless the host refuses (or the disk is full: the
+// fault seam can make it so); the count written, with the host error in *err
+// when short.
 std::size_t write_host(int handle, const char* p, std::size_t n, int* err) {
+  const std::size_t fits = dos_fault_room(static_cast<unsigned>(n));
   std::size_t done = 0;
   *err = 0;
-  while (done < n) {
-    ssize_t w = write(handle, p + done, n - done);
+  while (done < fits) {
+    ssize_t w = write(handle, p + done, fits - done);
     if (w < 0) {
       if (errno == EINTR) continue;
       *err = errno;
@@ -85,7 +92,16 @@ std::size_t write_host(int handle, const char* p, std::size_t n, int* err) {
     }
     done += static_cast<std::size_t>(w);
   }
+  if (!*err && fits < n) *err = ENOSPC;
   return done;
+}
+
+// Sends the bytes waiting in a write-behind block. 0, or the host error,
+// which stays with the block for every later call.
+int flush_block(int handle, HandleBlock* b) {
+  if (b->err == 0 && b->end > 0) write_host(handle, b->data.get(), b->end, &b->err);
+  b->end = 0;
+  return b->err;
 }
 
 // Copies the whole of host file `in` into `out`. 0, or the host error.
@@ -265,7 +281,7 @@ int dos_open(const char* path, int mode) {
   if (!resolve_existing(path, &r, true)) return -1;
   int fd = open(r.host.c_str(), flags | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
-  if ((mode & 3) == DOS_READ) read_ahead_start(fd);
+  if ((mode & 3) == DOS_READ) block_start(fd, false);
   dos_succeed();
   return fd;
 }
@@ -280,14 +296,16 @@ int dos_create(const char* path, int attrib) {
   mode_t perms = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
   int fd = open(r.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, perms);
   if (fd < 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
+  block_start(fd, true);
   dos_succeed();
   return fd;
 }
 
 int dos_read(int handle, void* buf, unsigned n) {
   if (int err = dos_fault_take(DosCall::READ)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
-  ReadAhead* ahead = read_ahead_of(handle);
-  if (!ahead) {
+  HandleBlock* ahead = block_of(handle);
+  if (ahead && ahead->writing && flush_block(handle, ahead)) return dos_fail_errno(ahead->err, DOS_FILE_NOT_FOUND);
+  if (!ahead || ahead->writing) {
     ssize_t got = read_host(handle, buf, n);
     if (got < 0) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
     dos_succeed();
@@ -297,7 +315,7 @@ int dos_read(int handle, void* buf, unsigned n) {
   std::size_t done = 0;
   while (done < n) {
     if (ahead->next == ahead->end) {
-      ssize_t got = read_host(handle, ahead->data.get(), kReadAheadBytes);
+      ssize_t got = read_host(handle, ahead->data.get(), kBlockBytes);
       if (got < 0) {
         if (done > 0) break;  // the error comes with the next read
         return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
@@ -317,6 +335,18 @@ int dos_read(int handle, void* buf, unsigned n) {
 
 int dos_write(int handle, const void* buf, unsigned n) {
   if (int err = dos_fault_take(DosCall::WRITE)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
+  HandleBlock* behind = block_of(handle);
+  if (behind && behind->writing) {
+    if ((behind->err || behind->end + n > kBlockBytes) && flush_block(handle, behind)) {
+      return dos_fail_errno(behind->err, DOS_FILE_NOT_FOUND);
+    }
+    if (n < kBlockBytes) {
+      std::memcpy(behind->data.get() + behind->end, buf, n);
+      behind->end += n;
+      dos_succeed();
+      return static_cast<int>(n);
+    }
+  }
   // A printer pipe whose lpr has gone must fail the write, not end the editor.
   bool pipe_to_printer = printer_children.count(handle) != 0;
   sigset_t pipe_set, old_set;
@@ -325,10 +355,8 @@ int dos_write(int handle, const void* buf, unsigned n) {
     sigaddset(&pipe_set, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
   }
-  unsigned fits = dos_fault_room(n);
   int err = 0;
-  unsigned done = static_cast<unsigned>(write_host(handle, static_cast<const char*>(buf), fits, &err));
-  if (!err && fits < n) err = ENOSPC;
+  unsigned done = static_cast<unsigned>(write_host(handle, static_cast<const char*>(buf), n, &err));
   if (pipe_to_printer) {
     if (err == EPIPE) {
       struct timespec zero = {0, 0};
@@ -336,6 +364,7 @@ int dos_write(int handle, const void* buf, unsigned n) {
     }
     pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
   }
+  if (behind && err) behind->err = err;
   if (err && done == 0) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
   if (err) dos_fail_errno(err, DOS_FILE_NOT_FOUND);  // a short count tells the caller
   else dos_succeed();
@@ -345,11 +374,15 @@ int dos_write(int handle, const void* buf, unsigned n) {
 long dos_seek(int handle, long offset, int whence) {
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (whence < 0 || whence > 2) return dos_fail(DOS_INVALID_ACCESS);
-  if (ReadAhead* ahead = read_ahead_of(handle)) {
-    // The host's position is past the bytes read ahead; seek from the
-    // caller's position and read afresh.
-    if (whence == DOS_SEEK_CUR) offset -= static_cast<long>(ahead->end - ahead->next);
-    ahead->next = ahead->end = 0;
+  if (HandleBlock* b = block_of(handle)) {
+    if (b->writing) {
+      if (flush_block(handle, b)) return dos_fail_errno(b->err, DOS_FILE_NOT_FOUND);
+    } else {
+      // The host's position is past the bytes read ahead; seek from the
+      // caller's position and read afresh.
+      if (whence == DOS_SEEK_CUR) offset -= static_cast<long>(b->end - b->next);
+      b->next = b->end = 0;
+    }
   }
   off_t pos = lseek(handle, offset, kWhence[whence]);
   if (pos < 0) return dos_fail_errno(errno == ESPIPE ? EBADF : errno, DOS_FILE_NOT_FOUND);
@@ -358,8 +391,11 @@ long dos_seek(int handle, long offset, int whence) {
 }
 
 int dos_close(int handle) {
-  read_ahead_forget(handle);
+  HandleBlock* b = block_of(handle);
+  const int unwritten = b && b->writing ? flush_block(handle, b) : 0;
+  block_forget(handle);
   int fault = dos_fault_take(DosCall::CLOSE);
+  if (!fault) fault = unwritten;
   if (close(handle) != 0 && errno != EINTR) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
   if (fault) return dos_fail_errno(fault, DOS_FILE_NOT_FOUND);
   auto child = printer_children.find(handle);
@@ -402,6 +438,9 @@ int dos_rename(const char* from, const char* to) {
 
 int dos_commit(int handle) {
   if (int err = dos_fault_take(DosCall::COMMIT)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
+  if (HandleBlock* b = block_of(handle); b && b->writing && flush_block(handle, b)) {
+    return dos_fail_errno(b->err, DOS_FILE_NOT_FOUND);
+  }
   if (fsync(handle) != 0 && errno != EINVAL && errno != EROFS) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
   dos_succeed();
   return 0;
