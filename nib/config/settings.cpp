@@ -205,25 +205,6 @@ constexpr Settings make_default_settings() {
 
 constexpr Settings kDefaultSettings = make_default_settings();
 
-constexpr std::array<std::uint16_t, kColourSlots> kMonochromeColours = {
-    0x07,  // COL_MENUBAR
-    0x0F,  // COL_MENUBOX
-    0x09,  // COL_STATUS
-    0x70,  // COL_MESSAGE
-    0x00,  // COL_PROMPT
-    0x70,  // COL_RULER
-    0x07,  // COL_ERRORBOX
-    0x07,  // COL_COMPILE
-    0x07,  // COL_TEXT
-    0x70,  // COL_BLOCK
-    0x70,  // COL_HELP
-    0x70,  // COL_MENUBAR_SEL
-    0x01,  // COL_CURSOR_OVR
-    0xF0,  // COL_CURSOR_INS
-    0x07,  // COL_MENUITEM
-    0x70,  // COL_MENUITEM_SEL
-};
-
 Settings settings = kDefaultSettings;
 
 }  // namespace nib

@@ -112,7 +112,4 @@ extern Settings settings;
 // The built-in defaults: what `settings` holds before a file is loaded.
 extern const Settings kDefaultSettings;
 
-// The fixed attribute table used instead of `colours` on a monochrome display.
-extern const std::array<std::uint16_t, kColourSlots> kMonochromeColours;
-
 }  // namespace nib

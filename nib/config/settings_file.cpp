@@ -55,9 +55,6 @@ int write_all(int handle, const std::uint8_t* buf, int n) {
   return 1;
 }
 
-constexpr int MSG_CANNOT_CREATE = 10;  // "Cannot create output file"
-constexpr int MSG_WRITE_ERROR = 12;    // "Write error - disk may be full"
-
 }  // namespace
 
 int find_settings_file(const char* name, int* handle) {

@@ -16,13 +16,7 @@ enum ExitMode : int { EXIT_TO_DOS = 0, EXIT_FOR_MAKE = 1, EXIT_FOR_CONFIGURE = 2
 constexpr int kExitNormal = 0;
 constexpr int kExitStartFailed = 1;  // no text store, or a terminal the editor cannot use
 
-extern std::int16_t menubar_mode;          // Alt F opens the File menu: the menu bar shows permanently
-extern const std::uint16_t* colour_table;  // the 16 attributes in use (monochrome or settings.colours)
-extern std::int16_t stored_message_row;    // the message kind's row as the settings hold it
-
-// The top-line texts.
-extern const char kMenuBarText[];
-extern const char kTitleText[];
+extern std::int16_t stored_message_row;  // the message kind's row as the settings hold it
 
 // Start-up, steps 1 to 14, with the command-line arguments after the
 // program name (file names, each optionally ending in +line). 1 when the

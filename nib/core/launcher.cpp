@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "nib/core/launcher_area.h"
-#include "nib/core/startup_standins.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/shared_area.h"
@@ -11,9 +10,6 @@
 
 namespace nib {
 namespace {
-
-constexpr int MSG_EXECUTE_FAILURE = 54;  // "Execute failure"
-constexpr int MSG_NO_LAUNCHER = 91;      // "NIB.COM not used: Cannot run external utilities"
 
 SharedArea area;                          // the mapping of the launcher's area
 std::uint8_t* launcher_area = nullptr;    // its bytes, or null: no launcher

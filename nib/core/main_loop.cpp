@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kGuardedEntries = 287;   // the key map but its last entry
 constexpr int kLastLowCommand = 61;    // codes up to here go to the first dispatch table
-constexpr int MSG_PRESS_ANY_KEY = 50;  // " : Press any key "
 
 std::array<std::uint8_t, kGuardedEntries> keymap_copy{};  // the key map as loaded
 

@@ -8,6 +8,7 @@
 #include "nib/core/headless.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
+#include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 
 namespace nib {
@@ -15,7 +16,7 @@ namespace {
 
 // Fills the whole screen with blanks in the normal text attribute.
 void clear_screen() {
-  set_attribute(colour_table[COL_TEXT]);
+  set_attribute(colour(COL_TEXT));
   for (int row = 0; row <= settings.screen_last_row; ++row) {
     move_cursor(0, row);
     clear_to_eol();

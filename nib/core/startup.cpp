@@ -12,29 +12,32 @@
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
+#include "nib/menus/key_map.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/display.h"
+#include "nib/screen/colours.h"
+#include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
 
 namespace nib {
 
-std::int16_t menubar_mode = 0;
-const std::uint16_t* colour_table = settings.colours.data();
 std::int16_t stored_message_row = 1;
-
-const char kMenuBarText[] = "File Move Edit Block Delete Search Compile Record Play Text 1 2 3 4 5";
-const char kTitleText[] = "NIB - Kestrum Editor - Version 3.00               Press Escape for command menu";
 
 namespace {
 
-constexpr int kAltFIndex = 32 + 33;   // key map entry of Alt F (scan code 33)
-constexpr int kOpenFileMenu = 51;     // the command that opens the File menu
 constexpr int kLastNormalRow = 24;    // message_row limit outside the 43/50-line mode
 constexpr int kVideoModeTall = 99;
+
+// Holds screen output back while files load. A key a redraw pass already
+// took holds it back too, and must not be lost.
+void hold_output() {
+  if (pending_key == 0) pending_key = -1;
+}
 
 // Copies `name` into file_input (cut to its size).
 void set_file_input(const char* name) {
@@ -64,7 +67,7 @@ void load_argument_files(int argc, const char* const* argv) {
         show_error(MSG_TOO_MANY_FILES);
         break;
       }
-      pending_key = -1;  // no screen output while the others load
+      hold_output();  // no screen output while the others load
       load_file(name.c_str());
     }
     target = line;
@@ -82,7 +85,7 @@ void load_remembered_files() {
       goto_line(settings.buffer_places[i].line);
       current_buffer.cursor_col = static_cast<std::int16_t>(settings.buffer_places[i].column);
     }
-    pending_key = -1;  // from the second buffer on, no screen output
+    hold_output();  // from the second buffer on, no screen output
   }
   // A remembered buffer number out of range (a foreign file) means buffer 1.
   if (select_buffer(settings.last_buffer) != 0) select_buffer(0);
@@ -111,14 +114,16 @@ int start_editor(int argc, const char* const* argv) {
   stored_message_row = settings.line_rows[LINE_MESSAGE];
   message_row = stored_message_row;
   settings.line_rows[LINE_MESSAGE] = 1;
-  // 5. The screen.
+  // 5. The screen, with no line kind on it yet.
   if (!display_open()) return 0;  // the console says why
+  init_reserved_rows();
+  init_messages();
   // 6. Menu bar or banner; the message row stays on the screen.
-  menubar_mode = settings.key_map[kAltFIndex] == kOpenFileMenu;
+  menubar_mode = static_cast<std::int16_t>(keymap_wants_menubar(settings.key_map));
   if (settings.video_mode != kVideoModeTall && message_row > kLastNormalRow) message_row = kLastNormalRow;
   if (message_row > settings.screen_last_row) message_row = settings.screen_last_row;
   // 7. Colours.
-  colour_table = display.monochrome ? kMonochromeColours.data() : settings.colours.data();
+  choose_colour_table();
   // 8. The text store; it has shown message 18 when it failed.
   if (!store_init()) {
     display_close();
@@ -128,7 +133,7 @@ int start_editor(int argc, const char* const* argv) {
   install_handlers();
   init_menus();
   // 11-12. The top line, the ruler and the status line.
-  set_line_text(LINE_MENUBAR, menubar_mode ? kMenuBarText : kTitleText);
+  set_bar_text();
   build_ruler();
   touch_line(LINE_RULER);
   touch_line(LINE_MENUBAR);

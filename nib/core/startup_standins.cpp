@@ -1,7 +1,7 @@
 // STAND-INS: see startup_standins.h.
 #include "nib/core/startup_standins.h"
 
-#include <array>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -9,82 +9,35 @@
 #include "nib/core/editor.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/standin_log.h"
-#include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
+#include "nib/screen/mouse.h"
+#include "nib/screen/reserved_rows.h"
+#include "nib/text/window.h"
 
 namespace nib {
-namespace {
 
-struct MessageText {
-  int id;            // message number
-  const char* text;  // its text
-};
-constexpr MessageText kMessages[] = {
-    {13, "Trying to edit too many files"},
-    {18, "No more room for text buffer"},
-    {41, "Command not implemented"},
-    {49, " : Press Esc "},
-    {50, " : Press any key "},
-    {54, "Execute failure"},
-    {72, "MAKE"},
-    {89, "QDBX"},
-    {91, "NIB.COM not used: Cannot run external utilities"},
-    {96, "QCONFIG"},
-};
-
-std::array<std::array<char, 81>, kLineKinds> line_texts{};  // the text of each line kind
-std::array<bool, kLineKinds> line_touched{};                // to be drawn
-
-}  // namespace
-
-const char* message_text(int id) {
-  for (const MessageText& m : kMessages) {
-    if (m.id == id) return m.text;
-  }
-  return "";
-}
-
-void show_message_with(int a, const char* s) { standin_note("message " + std::to_string(a) + " " + s); }
-
-void install_handlers() { break_handler_install(); }
-void remove_handlers() { break_handler_remove(); }
 void clear_key_prefix() {}
 
-int get_input(int) {
-  const KeyCode k = wait_key();
-  if (k >= 32 && k < 256) return k;
-  if (k > 0 && k < 32) return -settings.key_map[k - 1];
-  if (k >= KEYCODE_EXTENDED && k < KEYCODE_EXTENDED + 256) return -settings.key_map[32 + (k - KEYCODE_EXTENDED)];
-  return 0;
-}
-
-KeyCode wait_key() { return bios_wait_key(); }
-
-void init_menus() {}
-
-void set_line_text(int kind, const char* text) {
-  std::strncpy(line_texts[kind].data(), text, 80);
-  line_texts[kind][80] = '\0';
-}
-
-void touch_line(int kind) { line_touched[kind] = true; }
-
-int redraw_lines() {
-  for (int kind = 0; kind < kLineKinds; ++kind) {
-    const int row = settings.line_rows[kind];
-    if (!line_touched[kind] || kind == LINE_MESSAGE || row >= settings.reserved_rows) continue;
-    move_cursor(0, row);
-    set_attribute(colour_table[kind]);
-    for (const char* c = line_texts[kind].data(); *c != '\0'; ++c) put_char(static_cast<unsigned char>(*c));
-    clear_to_eol();
-    line_touched[kind] = false;
+// The bar's items as the mouse needs them: each word of the menu bar text
+// starts an item, its first capital (or first character) the hot letter.
+void init_menus() {
+  menu_view = MenuView{};
+  int item = 0;
+  for (int col = 0; kMenuBarText[col] != '\0' && item < kMenuViewItems; ++col) {
+    if (kMenuBarText[col] == ' ' || (col > 0 && kMenuBarText[col - 1] != ' ')) continue;
+    char hot = kMenuBarText[col];
+    for (int c = col; kMenuBarText[c] != ' ' && kMenuBarText[c] != '\0'; ++c) {
+      if (std::isupper(static_cast<unsigned char>(kMenuBarText[c]))) {
+        hot = kMenuBarText[c];
+        break;
+      }
+    }
+    menu_view.item_col[static_cast<std::size_t>(item)] = static_cast<std::uint8_t>(col);
+    menu_view.item_hot[static_cast<std::size_t>(item++)] = static_cast<char>(std::toupper(static_cast<unsigned char>(hot)));
   }
-  set_attribute(colour_table[COL_TEXT]);
-  return 1;
 }
 
-void build_ruler() {}
 void type_char(int) {}
 
 int dispatch_low(int code) {
@@ -101,12 +54,67 @@ int dispatch_low(int code) {
     case CMD_MAKE:
       exit_editor(code, EXIT_FOR_MAKE);
       return 1;
+    case CMD_GOTO_LINE:
+      return goto_line_command();
     default:
       return 0;
   }
 }
 
-int dispatch_high(int) { return 1; }
+namespace {
+
+struct CommandEntry {
+  int code;      // command code
+  int (*run)();  // what it runs
+};
+
+constexpr int CMD_BLOCK_START = 84;
+constexpr int CMD_BLOCK_END = 85;
+
+// The block's ends at the cursor, shown at once (the mouse marks a block
+// with them).
+int mark_block(int mark) {
+  current_buffer.marks[static_cast<std::size_t>(mark)] = current_buffer.cursor_offset;
+  redraw_window();
+  return 1;
+}
+int block_start_here() { return mark_block(MARK_BLOCK_START); }
+int block_end_here() { return mark_block(MARK_BLOCK_END); }
+
+// The movement commands and the block marks, so that the keys and the
+// mouse can be tried before the dispatcher's full tables exist.
+constexpr CommandEntry kInterimCommands[] = {
+    {CMD_BLOCK_START, block_start_here},
+    {CMD_BLOCK_END, block_end_here},
+    {CMD_UP, cursor_up},
+    {CMD_WINDOW_TOP, window_top},
+    {CMD_PAGE_UP, page_up},
+    {CMD_TEXT_START, text_start},
+    {CMD_DOWN, cursor_down},
+    {CMD_WINDOW_BOTTOM, window_bottom},
+    {CMD_PAGE_DOWN, page_down},
+    {CMD_TEXT_END, text_end},
+    {CMD_LEFT, left_wrap},
+    {CMD_WORD_LEFT, word_left_wrap},
+    {CMD_LINE_START, line_start},
+    {CMD_RIGHT, right_wrap},
+    {CMD_WORD_RIGHT, word_right_wrap},
+    {CMD_LINE_END, line_end},
+    {CMD_SCROLL_BACK, scroll_line_back},
+    {CMD_SCROLL_FORWARD, scroll_line_forward},
+};
+
+}  // namespace
+
+int dispatch_high(int code) {
+  for (const CommandEntry& e : kInterimCommands) {
+    if (e.code == code) {
+      e.run();
+      break;
+    }
+  }
+  return 1;
+}
 
 void close_key_logs() {}
 

@@ -15,8 +15,6 @@ namespace nib {
 
 namespace {
 
-constexpr int MSG_QCONFIG = 96;  // the configuration program's name in the message table
-
 void show_buffer() {
   redraw_window();
   update_status();

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
 #include "nib/files/block_load.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"

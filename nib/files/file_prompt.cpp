@@ -3,7 +3,7 @@
 
 #include "nib/files/file_io.h"
 #include "nib/files/pick_list.h"
-#include "nib/files/prompt_standin.h"
+#include "nib/screen/line_input.h"
 
 namespace nib {
 

@@ -4,9 +4,9 @@
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
-#include "nib/files/prompt_standin.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/line_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/status_line.h"
 

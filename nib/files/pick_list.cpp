@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "nib/config/settings.h"
-#include "nib/core/editor.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
+#include "nib/menus/menu_bar_standin.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/mouse_driver.h"
+#include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
@@ -29,18 +30,11 @@ namespace {
 constexpr int kCell = 13;                          // 12 characters and a NUL; also the column width
 constexpr int kCells = CHUNK_TEXT_MAX / kCell;     // names the list buffer holds
 constexpr int kLastMacroCommand = 129;             // above it: commands run from the list (macros)
+constexpr int kPickHelpTopic = 15;                 // the help page of the pick list
 
 // Commands the list answers to.
 constexpr int CMD_NEWLINE = 46;
 constexpr int CMD_NEWLINE_ALT = 47;
-constexpr int CMD_UP = 98;
-constexpr int CMD_WINDOW_TOP = 99;
-constexpr int CMD_DOWN = 102;
-constexpr int CMD_WINDOW_BOTTOM = 103;
-constexpr int CMD_LEFT = 106;
-constexpr int CMD_LINE_START = 108;
-constexpr int CMD_RIGHT = 109;
-constexpr int CMD_LINE_END = 111;
 constexpr int CMD_BACKSPACE = 116;
 
 TextChunk* names = nullptr;  // the list buffer: one chunk, kept for the run
@@ -173,7 +167,9 @@ int pick_file(char* input) {
 
   EditBuffer& b = current_buffer;
   const std::int16_t saved_row = b.cursor_row, saved_col = b.cursor_col, saved_depth = menu_depth;
+  const std::int16_t saved_topic = help_topic;
   show_message(kMsgSelectFile, 0);
+  help_topic = kPickHelpTopic;
   b.cursor_row = static_cast<std::int16_t>(first_row());
   b.cursor_col = 0;
   menu_depth = -1;
@@ -192,6 +188,7 @@ int pick_file(char* input) {
   }
   b.cursor_row = saved_row;
   b.cursor_col = saved_col;
+  help_topic = saved_topic;
   pick_list_shown = 0;
   menu_depth = saved_depth;
   clear_message();

@@ -1,34 +1,57 @@
 // Messages and questions on the message row. Every text is addressed by its
-// number in the message table (0 to 97).
+// number in the message table (message_table.h). A message is drawn on
+// message_row over whatever is there and the cells it covered come back when
+// it is cleared; the message line kind holds it meanwhile (reserved_rows.h).
 #pragma once
 
-namespace nib {
+#include <cstdint>
 
-// Message numbers used by the text store and the edit buffers.
-constexpr int MSG_TOO_MANY_FILES = 13;    // "Trying to edit too many files"
-constexpr int MSG_NO_ROOM = 18;           // "No more room for text buffer"
-constexpr int MSG_CONFIRM_ABANDON = 19;   // "Buffer changed - y to confirm"
-constexpr int MSG_SAVE_OR_ABANDON = 20;   // "Buffer changed - y to save (q to abandon changes)"
-constexpr int MSG_COMPARE_ITSELF = 25;    // "Cannot compare buffer with itself"
+#include "nib/screen/message_table.h"
+
+namespace nib {
 
 // The answer letters `ask` results are compared with (besides 27, Esc).
 constexpr int answer_yes = 'y';
 constexpr int answer_quit = 'q';
 constexpr int answer_no = 'n';
 
-// Shows message a followed by message b; it stays until clear_message.
+// The claim held on the message line kind while a message is up, or -1.
+extern std::int16_t message_claim;
+
+// No message up, nothing claimed (start-up).
+void init_messages();
+
+// Shows message a followed directly by message b; it stays until
+// clear_message.
 void show_message(int a, int b);
 
-// Empties the message line and restores the row it covered.
+// Shows message a, a blank and `s` ("Loading file " and a name); it stays
+// until clear_message. No wait.
+void show_message_with(int a, const char* s);
+
+// Empties the message line, gives its row back and restores the cells the
+// message covered.
 void clear_message();
 
-// Shows message a with " : Press Esc ", beeps and waits for Esc (an
-// interrupt report takes precedence). Returns 0.
+// Shows message a and lets go of the line at once: the text stays on the
+// screen until something draws over it.
+void flash_message(int a);
+
+// Shows message a with " : Press Esc ", beeps and waits for Esc (or an
+// interrupt); a macro being played back stops. A pending Ctrl-Break or
+// critical error is reported instead (messages 39 and 86 excepted). The
+// message is gone afterwards. Returns 0.
 int show_error(int a);
 
-// Shows message a with " : Press any key ", beeps and reads one key: 27 for
-// Esc or an interrupt, answer_yes for Enter, answer_no for another command
-// key, else the character, lower-cased.
+// "Unknown switch : " s " : Press any key ", a beep, then the help viewer at
+// the current command's topic; the message is gone afterwards. Returns 0.
+int show_bad_switch(const char* s);
+
+// Shows message a with " : Press any key ", beeps and reads one answer: 27
+// for Esc or an interrupt, answer_yes for Enter, answer_no for any other
+// command key (one that only stops a macro being played back is read
+// again), else the character typed, an upper-case letter lowered. The
+// message is gone afterwards.
 int ask(int a);
 
 }  // namespace nib

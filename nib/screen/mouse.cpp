@@ -1,7 +1,246 @@
+// The mouse layer: clicks and movements of the host mouse driver turned into
+// the keys the menus, prompts and the text window already understand, or
+// acted on directly (the cursor moved to a click, a block marked with the
+// right button).
 #include "nib/screen/mouse.h"
 
-// Until the mouse layer is built: no mouse.
+#include "nib/config/settings.h"
+#include "nib/core/startup_standins.h"
+#include "nib/files/edit_buffer.h"
+#include "nib/menus/menu_bar_standin.h"
+#include "nib/platform/mouse_driver.h"
+#include "nib/screen/display.h"
+#include "nib/screen/key_input.h"
+#include "nib/screen/line_input.h"
+#include "nib/screen/screen_state.h"
+#include "nib/screen/status_line.h"
+#include "nib/text/window.h"
+
 namespace nib {
+
 std::int16_t mouse_state = 0;
-KeyCode mouse_poll() { return 0; }
+MenuView menu_view{};
+MouseLayer mouse_layer{};
+
+namespace {
+
+constexpr int kPixelsPerCell = 8;
+constexpr std::uint16_t kScreenMask = 0xFFFF;   // the text pointer keeps the cell ...
+constexpr std::uint16_t kPointerMask = 0xF700;  // ... with its colours turned round
+constexpr int kBoxWidth = 26;                   // a pull-down box's inside width
+constexpr KeyCode kEnter = 13;
+constexpr KeyCode kEsc = 27;
+constexpr KeyCode kHandledClick = -1;  // the help viewer or the pick list takes the click
+// After acting on a click itself the layer answers the empty key (scan code
+// 0, never bound), as Ctrl-Break leaves it: a read waiting for a key wakes,
+// and get_input draws what moved and takes any key the drawing polled.
+constexpr KeyCode kActed = KEYCODE_EXTENDED;
+constexpr int CMD_BLOCK_START = 84;
+constexpr int CMD_BLOCK_END = 85;
+
+bool busy = false;      // a poll is running: the keyboard poll inside its drawing asks again
+int motions = 0;        // pointer movements reported since the last drag step
+
+struct Cell {
+  int row;  // screen row
+  int col;  // screen column
+};
+
+Cell cell_of(int x, int y) { return {y / kPixelsPerCell, x / kPixelsPerCell}; }
+
+void on_mouse_event(unsigned events) {
+  if (events & MOUSE_MOVED) ++motions;
+  if (mouse_state == 2) {  // moving the mouse brings back a pointer that typing hid
+    mouse_show();
+    mouse_state = 1;
+  }
+}
+
+void queue(KeyCode k) {
+  if (mouse_layer.queued < kClickQueueMax) mouse_layer.queue[static_cast<std::size_t>(mouse_layer.queued++)] = k;
+}
+
+bool prompt_open() { return prompt_active != 0; }
+
+bool in_text_window(const Cell& at) { return at.row >= window_top_row && at.row <= settings.screen_last_row; }
+
+// The text window is being edited: no menu, no prompt.
+bool in_main_loop() { return menu_depth == 0 && !prompt_open(); }
+
+// The bar item whose columns hold `col` (the last one starting at or before
+// it), or -1 when the bar has no items.
+int bar_item_at(int col) {
+  int item = -1;
+  for (int i = 0; i < kMenuViewItems && menu_view.item_hot[static_cast<std::size_t>(i)] != 0; ++i) {
+    if (menu_view.item_col[static_cast<std::size_t>(i)] <= col || item < 0) item = i;
+  }
+  return item;
+}
+
+KeyCode hot_letter(int item) { return item < 0 ? 0 : static_cast<unsigned char>(menu_view.item_hot[static_cast<std::size_t>(item)]); }
+
+bool in_box(const Cell& at) {
+  return at.row >= menu_view.box_row && at.row < menu_view.box_row + menu_view.box_height &&
+         at.col >= menu_view.box_col && at.col < menu_view.box_col + kBoxWidth;
+}
+
+KeyCode toward(int target, int current) {
+  if (target > current) return KEYCODE_RIGHT;
+  if (target < current) return KEYCODE_LEFT;
+  return 0;
+}
+
+// Moves the cursor onto the character shown at `at`.
+void cursor_to_cell(const Cell& at) {
+  const int column = at.col + current_buffer.left_col;
+  goto_line(at.row + current_buffer.top_line - window_top_row);
+  while (current_buffer.cursor_col + current_buffer.left_col < column && cursor_right()) {
+  }
+  move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
+  update_status();
+}
+
+KeyCode right_pressed(const Cell& at) {
+  if (menu_depth != 0 || prompt_open()) return kEsc;
+  if (!in_text_window(at)) return 0;
+  cursor_to_cell(at);
+  dispatch_high(CMD_BLOCK_START);
+  return kActed;
+}
+
+KeyCode left_pressed(const Cell& at) {
+  if (menu_depth == -1) return kHandledClick;
+  if (prompt_open()) return kEnter;
+  const int item = bar_item_at(at.col);
+  if (menu_depth == 0) {
+    if (at.row == 0 && menubar_mode && item >= 0) {
+      queue(hot_letter(item));  // Esc opens the bar, the letter picks the item
+      return kEsc;
+    }
+    if (!in_text_window(at)) return 0;
+    cursor_to_cell(at);
+    return kActed;
+  }
+  if (at.row > 0) {
+    if (menu_view.box_open && !bar_active) {
+      if (in_box(at)) return kEnter;
+      if (menu_depth == 2 && !menubar_mode) queue(kEsc);  // the bar closes too
+      return kEsc;
+    }
+    return bar_active ? kEsc : 0;
+  }
+  if (item < 0) return 0;
+  if (menu_depth != 2) return hot_letter(item);
+  // A pull-down is open: it closes, and the clicked bar item opens.
+  const KeyCode hot = hot_letter(item);
+  if (menubar_mode) {
+    queue(hot);
+    queue(kEsc);
+    return kEsc;
+  }
+  if (hot >= '0' && hot <= '9') return hot;
+  queue(hot);
+  return kEsc;
+}
+
+// The pointer where it rests (or drags).
+KeyCode pointer_moved() {
+  int buttons = 0, x = 0, y = 0;
+  mouse_get_position(&buttons, &x, &y);
+  const Cell at = cell_of(x, y);
+  const bool left_held = (buttons & 1) != 0;
+  if (at.row == 0) {
+    if (menu_depth != 0) {
+      return menu_depth != 2 && bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
+    }
+    // The prompt cursor would follow the pointer here with Left and Right;
+    // line input does not say where its cursor is, so it stays.
+    if (prompt_open()) return 0;
+    if (!menubar_mode && !mouse_layer.hover_opened) {
+      mouse_layer.hover_opened = 1;  // resting on row 0 opens the bar
+      return kEsc;
+    }
+    return 0;
+  }
+  KeyCode result = 0;
+  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && mouse_state == 1 && in_box(at)) {
+    const int highlighted = menu_view.box_row + menu_view.current_item;
+    result = at.row < highlighted ? KEYCODE_UP : at.row > highlighted ? KEYCODE_DOWN : 0;
+  }
+  // Dragging against an edge of the window scrolls, one step for each
+  // movement the terminal reports there.
+  if (in_main_loop() && left_held && motions > 0) {
+    motions = 0;
+    if (at.row <= window_top_row) {
+      result = KEYCODE_UP;
+      if (!mouse_layer.drag_limited) {
+        mouse_layer.drag_limited = 1;
+        mouse_set_y_range(window_top_row * kPixelsPerCell, settings.screen_last_row * kPixelsPerCell);
+      }
+    } else if (at.row == settings.screen_last_row) {
+      result = KEYCODE_DOWN;
+    } else if (at.col == 0) {
+      result = KEYCODE_LEFT;
+    } else if (at.col == settings.screen_last_col) {
+      result = KEYCODE_RIGHT;
+    }
+  }
+  if (!left_held && mouse_layer.drag_limited) {
+    mouse_layer.drag_limited = 0;
+    mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
+  }
+  if (mouse_layer.hover_opened && bar_active && !menubar_mode) result = kEsc;  // leaving row 0 closes it
+  mouse_layer.hover_opened = 0;
+  return result;
+}
+
+KeyCode poll_once() {
+  if (mouse_layer.queued > 0) return mouse_layer.queue[static_cast<std::size_t>(--mouse_layer.queued)];
+  int x = 0, y = 0;
+  if (mouse_get_press(MOUSE_RIGHT, &x, &y) > 0) return right_pressed(cell_of(x, y));
+  if (mouse_get_press(MOUSE_LEFT, &x, &y) > 0) return left_pressed(cell_of(x, y));
+  if (menu_depth == -1) return 0;
+  if (mouse_get_release(MOUSE_RIGHT, &x, &y) > 0 && in_main_loop() && in_text_window(cell_of(x, y))) {
+    cursor_to_cell(cell_of(x, y));  // a right-button drag marks the block
+    dispatch_high(CMD_BLOCK_END);
+    show_cursor();
+    return kActed;
+  }
+  return pointer_moved();
+}
+
+}  // namespace
+
+int mouse_open() {
+  const int rows = settings.screen_last_row + 1;
+  if (!mouse_driver_open(rows)) {
+    mouse_state = 0;
+    return 0;
+  }
+  mouse_state = 1;
+  mouse_layer = MouseLayer{};
+  motions = 0;
+  mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
+  mouse_set_x_range(0, settings.screen_last_col * kPixelsPerCell);
+  mouse_set_text_pointer(kScreenMask, kPointerMask);
+  mouse_set_handler(MOUSE_MOVED | MOUSE_LEFT_PRESSED | MOUSE_LEFT_RELEASED | MOUSE_RIGHT_PRESSED, on_mouse_event);
+  mouse_show();
+  return -1;
+}
+
+void mouse_close() {
+  if (mouse_state == 0) return;
+  mouse_hide();
+  mouse_driver_close();
+  mouse_state = 0;
+}
+
+KeyCode mouse_poll() {
+  if (mouse_state == 0 || busy) return 0;
+  busy = true;
+  const KeyCode k = poll_once();
+  busy = false;
+  return k;
+}
+
 }  // namespace nib

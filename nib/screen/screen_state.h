@@ -10,5 +10,8 @@ extern std::int16_t message_row;     // screen row used for messages
 // Nonzero while a key waits or output is suppressed: -1 suppresses status-line
 // and intermediate screen output (start-up, loading several files).
 extern int pending_key;
+// Set at start-up when Alt F opens the File menu: the menu bar then stands
+// on the bar row permanently, with the "NIB V3.00" label beside it.
+extern std::int16_t menubar_mode;
 
 }  // namespace nib

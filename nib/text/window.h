@@ -1,6 +1,18 @@
-// The text window as the buffers see it: the cursor's goal column and its
-// column fix-up, jumps with window placement, and the lazy redraw of text
-// rows.
+// The text window: the cursor's text position, offset, screen row and
+// window column kept consistent; moves by characters, words, lines, screens
+// and jumps to lines and offsets, with the window placed around the cursor;
+// tabs as columns; vertical and horizontal scrolling; and the lazy redraw of
+// text rows that yields to a waiting key.
+//
+// Everything works on the current buffer (`current_buffer`, nib/files/
+// edit_buffer.h): `cursor`, `cursor_offset`, `top`, `top_line`,
+// `cursor_row`, `cursor_col` and `left_col`. The cursor's line is
+// top_line + (cursor_row - window_top_row); its text column is
+// cursor_col + left_col. The window's rows are window_top_row to
+// settings.screen_last_row, its columns 0 to settings.screen_last_col.
+//
+// Columns: a character takes one column, a tab runs to the next multiple of
+// the tab width (a tab at text column 3, width 8, covers columns 3 to 7).
 #pragma once
 
 #include <cstdint>
@@ -9,32 +21,187 @@
 
 namespace nib {
 
-// The text column vertical moves try to keep.
+// Command codes of the movement commands (the dispatcher runs them through
+// the functions below).
+constexpr int CMD_GOTO_LINE = 37;         // ask "Line number"; go to that line
+constexpr int CMD_UP = 98;                // cursor_up
+constexpr int CMD_WINDOW_TOP = 99;        // window_top
+constexpr int CMD_PAGE_UP = 100;          // page_up
+constexpr int CMD_TEXT_START = 101;       // text_start
+constexpr int CMD_DOWN = 102;             // cursor_down
+constexpr int CMD_WINDOW_BOTTOM = 103;    // window_bottom
+constexpr int CMD_PAGE_DOWN = 104;        // page_down
+constexpr int CMD_TEXT_END = 105;         // text_end
+constexpr int CMD_LEFT = 106;             // left_wrap
+constexpr int CMD_WORD_LEFT = 107;        // word_left_wrap
+constexpr int CMD_LINE_START = 108;       // line_start
+constexpr int CMD_RIGHT = 109;            // right_wrap
+constexpr int CMD_WORD_RIGHT = 110;       // word_right_wrap
+constexpr int CMD_LINE_END = 111;         // line_end
+constexpr int CMD_SCROLL_BACK = 113;      // scroll_line_back
+constexpr int CMD_SCROLL_FORWARD = 114;   // scroll_line_forward
+
+// The text column vertical moves try to keep (process-wide).
 extern std::int16_t goal_col;
 
-// Places the cursor on its current line at goal_col (on a tab that spans
-// it, or at the line end when the line is shorter) and scrolls horizontally
-// so that it is in the window.
+// Text lines drawn so far (by draw_line) and the cells they covered, for
+// measurements.
+struct DrawCounts {
+  std::uint64_t rows;   // lines drawn
+  std::uint64_t cells;  // cells written: from each line's first visible column to the row's end
+};
+extern DrawCounts draw_counts;
+
+// The pending range of screen rows to redraw; redraw_first 0 means none
+// (row 0 is never a text row).
+extern std::int16_t redraw_first;
+extern std::int16_t redraw_last;
+
+// ---------------------------------------------------------------------------
+// Column and cursor primitives. Each keeps every field above consistent and
+// scrolls the window so that the cursor stays in it; nothing is reported.
+
+// Steps over the character under the cursor. 1; 0 at a '\n' or the end of
+// the text (nothing changes).
+int cursor_right();
+
+// Steps back one character on the same line. 1; 0 at text column 0.
+int cursor_left();
+
+// One line down or up, on goal_col. 1; 0 when there is no line below (the
+// cursor never moves onto the empty position after a final newline this
+// way, though on the bottom row the window still scrolls by one line) or
+// above (the start of the text).
+int cursor_down();
+int cursor_up();
+
+// Places the cursor on its line at goal_col: on the character that covers
+// it (on a tab that spans it), or at the line end when the line is shorter.
+// With settings.keep_column on, goal_col first becomes the current column.
 void cursor_to_goal();
 
 // After the cursor was put at a line start: cursor_col and goal_col 0, and
-// the window scrolled back to column 0 (with a full redraw) if it was not.
+// left_col 0 (the ruler rebuilt and every row marked) if it was not.
 void cursor_home_col();
 
-// Moves the cursor to `p`, whose line is `line_delta` lines from the
-// cursor's line, and places the window around it (the target 12 rows below
-// the top when it was below the window).
-void goto_pos(TextPos p, std::int32_t line_delta);
+// Moves the window up to n lines towards the start (scroll_back) or the end
+// (scroll_forward) of the text; a cursor pushed out of the window moves
+// with it. The window's top line is never the empty position after a final
+// newline.
+void scroll_back(int n);
+void scroll_forward(int n);
 
-// Moves the cursor to 0-based line `line` (clamped to the text), keeping its
-// column where the line allows. An empty buffer does nothing.
+// Word moves within the line: word_left to the first character of the word
+// (or run of symbols) before the cursor, word_right to the start of the
+// next one. 1 when the cursor moved, 0 when it could not.
+int word_left();
+int word_right();
+
+// ---------------------------------------------------------------------------
+// Jumps. The target line is placed in the window as follows: a line above
+// the window becomes the top row; a line below it is shown 12 rows below the
+// top (fewer when the text has fewer lines above it); a line inside it
+// stays on its row.
+
+// Moves the cursor to offset x (clamped to 0 .. length - 1: never onto the
+// end of the text). An empty buffer does nothing.
+void goto_offset(std::int32_t x);
+
+// Moves the cursor to the start of 0-based line `line`, then right along it
+// as far as the cursor's column was. A line beyond the last newline counts
+// as the line that ends with it; exactly one past it is the line after the
+// last newline; below 0 is line 0. An empty buffer does nothing.
 void goto_line(std::int32_t line);
 
-// Lazy redraw of text rows first..last: mode 3 only records the range; 2
-// draws until a key is waiting; 0 and 1 draw (1 always finishes).
+// Moves the cursor to `p`, whose line is `line_delta` lines from the
+// cursor's line (as pos_seek counts it), keeping p's column.
+void goto_pos(TextPos p, std::int32_t line_delta);
+
+// ---------------------------------------------------------------------------
+// Line commands, each the whole of its command (result: the command's).
+
+int line_start();           // start of the line
+int line_end();             // end of the line
+int window_top();           // first character of the window's top line
+int window_bottom();        // down to the bottom row (as far as lines go)
+int text_start();           // start of the text, window redrawn
+int text_end();             // last character of the text
+int page_up();              // scroll_back by settings.page_lines
+int page_down();            // scroll_forward by settings.page_lines
+// Asks message 24 "Line number" (an empty field to start with) and goes to
+// that line (goto_line of the number - 1). 1; 0 when the prompt was
+// cancelled or left empty (nothing moves).
+int goto_line_command();
+// With settings.wrap_cursor on, left at column 0 goes to the end of the line
+// above, right at a line end to the start of the line below, word left at
+// column 0 to the end of the line above, word right on a '\n' to the start
+// of the line below. 1 when the cursor moved, else 0.
+int left_wrap();
+int right_wrap();
+int word_left_wrap();
+int word_right_wrap();
+// The window one line towards the start (the text moves down) or the end
+// (the text moves up); the cursor keeps inside it. 1, or 0 when the window
+// is already at the start, or at the end of the text.
+int scroll_line_back();
+int scroll_line_forward();
+
+// ---------------------------------------------------------------------------
+// Drawing.
+
+// Redraw modes of redraw_rows.
+constexpr int REDRAW_PENDING = 0;  // draw the pending rows; stop while a key waits
+constexpr int REDRAW_FINISH = 1;   // draw the pending rows to the end
+constexpr int REDRAW_ADD = 2;      // add first..last to the pending rows, then as REDRAW_PENDING
+constexpr int REDRAW_MARK = 3;     // add first..last to the pending rows only
+
+// The lazy redraw. Modes REDRAW_ADD and REDRAW_MARK widen the pending range
+// by rows first..last. The drawing modes then draw the pending rows in order;
+// once settings.redraw_chunk rows have been drawn in this call and
+// pending_key is nonzero (a key is waiting, or output is suppressed), every
+// mode but REDRAW_FINISH stops, leaving the rest pending for a later call.
+// A range that is done is cleared and the status line refreshed.
 void redraw_rows(int mode, int first, int last);
 
-// Marks every row of the text window for drawing and draws it (mode 2).
+// Marks every row of the text window and draws them (REDRAW_ADD).
 void redraw_window();
+
+// 1 while text rows wait to be redrawn.
+int text_rows_pending();
+
+// Draws the line that starts at `p` on the logical cursor's row, the
+// character at p in screen column `col` (-left_col for a whole row), `x`
+// being p's offset: tabs as the tab display character and spaces, the line
+// end and the text end as their display characters, then the row cleared;
+// text inside the marked block in COL_BLOCK when highlighting is on; columns
+// left of the window are passed but not drawn, text past the right column
+// is passed. Leaves `p` at the next line's start and answers the characters
+// passed. Polls the keyboard into pending_key when it is 0.
+std::int32_t draw_line(TextPos& p, int col, std::int32_t x);
+
+// Draws the cursor's line from the cursor to the row's end.
+std::int32_t redraw_cursor_line();
+
+// Draws `ch` at the logical cursor in the attribute the character at the
+// cursor has on screen (COL_BLOCK inside a highlighted block, else
+// COL_TEXT), then selects COL_TEXT.
+void draw_char_here(int ch);
+
+// The window's screen contents after the window moved n lines towards the
+// end (the rows move up) or the start (down): moved on screen, and the rows
+// uncovered redrawn (REDRAW_ADD); a move beyond settings.scroll_limit, or of
+// more than one line while a key waits, redraws the whole window instead.
+void scroll_window(int n, bool towards_end);
+
+// Where drawing from offset x starts relative to the marked block: 0 no
+// highlighting (off, block empty or reversed, x after the block end, or the
+// block starts more than a window of characters after x), 1 x at or before
+// the block start, 2 x inside the block (COL_BLOCK is then selected).
+int block_highlight_state(std::int32_t x);
+
+// Rebuilds the tab ruler (LINE_RULER): 80 ruler characters with the tab
+// display character on each window column whose text column is a tab stop,
+// and marks its row for drawing.
+void build_ruler();
 
 }  // namespace nib

@@ -19,6 +19,7 @@
 #include "nib/config/settings_layout.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib {
 namespace {
@@ -220,7 +221,9 @@ TEST_F(SettingsFile, FailedSaveTellsTheUserAndLeavesTheOldFileAsItWas) {
   ASSERT_EQ(load_settings(), 1);
   settings.tab_width = 7;
   fs::create_directory(root_ / "work" / "nib.$$$");  // the temporary file cannot be made
+  test::open_message_screen();
   EXPECT_EQ(save_settings(), -1);
+  test::close_message_screen();
   EXPECT_EQ(standin_log(), std::vector<std::string>{"error 10"});
   EXPECT_EQ(read_bytes(root_ / "work" / "NIB.CFG"), old);
 }

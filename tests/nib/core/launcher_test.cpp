@@ -14,6 +14,7 @@
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/shared_area.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib {
 namespace {
@@ -26,9 +27,10 @@ class Launcher : public ::testing::Test {
     close(null);
     ASSERT_TRUE(area_.create(kLauncherAreaBytes));
     area_init(area_.bytes(), area_.size());
-    standin_log().clear();
+    test::open_message_screen();  // where requests report their errors
   }
   void TearDown() override {
+    test::close_message_screen();
     unsetenv("NIB_LAUNCHER");
     dos_init();
   }

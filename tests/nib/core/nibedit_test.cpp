@@ -42,7 +42,7 @@ TEST(Nibedit, AltXEndsTheEditorWithTheFilesRemembered) {
   EXPECT_EQ(cfg.buffer_places[1].line, 2);
   EXPECT_EQ(cfg.last_buffer, 0);
   EXPECT_EQ(s.read("screen").substr(0, s.read("screen").find('\n')),
-            "File Move Edit Block Delete Search Compile Record Play Text 1 2 3 4 5");
+            "File Move Edit Block Delete Search Compile Record Play Text 1 2 3 4 5  NIB V3.00");
 }
 
 TEST(Nibedit, BadKeyScriptOrRunningOutOfKeysEndsWithAnError) {

@@ -26,9 +26,11 @@
 #include "nib/platform/dos.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
-#include "nib/screen/message_standin.h"
+#include "nib/screen/colours.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib {
 namespace {
@@ -92,8 +94,7 @@ class EditorStart : public ::testing::Test {
     pending_key = 0;
     video_use(&headless_video);
     headless_reset();
-    standin_log().clear();
-    ask_script({});
+    test::watch_messages();
     char cwd[128];
     dos_get_cwd(dos_get_drive(), cwd, sizeof cwd);
     here_ = std::string("c:\\") + cwd + "\\";
@@ -113,8 +114,12 @@ class EditorStart : public ::testing::Test {
     return static_cast<int>(std::count_if(standin_log().begin(), standin_log().end(),
                                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
   }
-  // Loads so far: each shows "Loading file" (6) or "NEW FILE" (48) with the name.
-  int loads() { return count_notes("message 6 ") + count_notes("message 48 "); }
+  // The buffers a load has given a file.
+  static int loads() {
+    int n = 0;
+    for (int i = 0; i < kBufferCount; ++i) n += (i == current_index ? current_buffer : buffer_slots[i]).has_file;
+    return n;
+  }
 
   fs::path root_, old_cwd_;
   std::string old_path_;
@@ -146,8 +151,10 @@ TEST_F(EditorStart, LoadsSettingsSetsRowsOpensTheScreenAndSetsUpFiveBuffers) {
   // Alt F opens the File menu by default: the menu bar stands on row 0.
   EXPECT_EQ(menubar_mode, 1);
   display_flush();
-  EXPECT_EQ(screen_row(0), kMenuBarText);
-  EXPECT_EQ(headless_screen()[0] >> 8, 0x31);  // COL_MENUBAR
+  std::string bar = kMenuBarText;
+  bar.resize(kVersionLabelCol, ' ');
+  EXPECT_EQ(screen_row(0), bar + kVersionLabel);
+  EXPECT_EQ(headless_screen()[1] >> 8, 0x31);  // COL_MENUBAR; the capital F is highlighted
 }
 
 TEST_F(EditorStart, BannerMonochromeTableAndMessageRowLimitFollowTheSettings) {
@@ -163,7 +170,7 @@ TEST_F(EditorStart, BannerMonochromeTableAndMessageRowLimitFollowTheSettings) {
   EXPECT_EQ(message_row, 24);
   display_flush();
   EXPECT_EQ(screen_row(0), std::string(kTitleText).substr(0, std::string(kTitleText).find_last_not_of(' ') + 1));
-  EXPECT_EQ(headless_screen()[0] >> 8, 0x07);  // the monochrome COL_MENUBAR
+  EXPECT_EQ(headless_screen()[7] >> 8, 0x07);  // the monochrome COL_MENUBAR, at the 'e' of "Kestrum"
 }
 
 TEST_F(EditorStart, TallModeLetsTheMessageRowPassRow24ButNotTheScreen) {
@@ -281,14 +288,12 @@ TEST_F(EditorStart, TerminalBelow80By25IsRefusedBeforeAnythingElse) {
 
 TEST_F(EditorStart, KeymapGuardReportsADamagedKeyMapAndCarriesOn) {
   ASSERT_EQ(start({}), 1);
-  standin_log().clear();
-  keymap_guard();
-  EXPECT_TRUE(standin_log().empty());
+  keymap_guard();  // no key to wait for
   settings.key_map[200] ^= 1;
-  headless_push_key(' ');
+  test::key_script({' '});
   keymap_guard();
-  EXPECT_EQ(standin_log(), std::vector<std::string>{"message 50 BADBUF ERROR\a\a"});
-  EXPECT_EQ(headless_keys_left(), 0);  // it waited for the key
+  EXPECT_EQ(test::last_waiting_message(), " : Press any key  BADBUF ERROR\a\a");
+  EXPECT_EQ(test::screen_text(message_row), "");  // gone after the key
 }
 
 TEST_F(EditorStart, ExitWritesTheRememberedFilesAndEndsWithCode0) {
@@ -312,7 +317,7 @@ TEST_F(EditorStart, ExitWritesTheRememberedFilesAndEndsWithCode0) {
 TEST_F(EditorStart, ExitThatClosingStopsOrSaveAllLeavesTheEditorRunning) {
   ASSERT_EQ(start({"a.c"}), 1);
   current_buffer.modified = 1;
-  ask_script({27});  // Esc to "Buffer changed - y to save (q to abandon changes)"
+  test::ask_script({27});  // Esc to "Buffer changed - y to save (q to abandon changes)"
   exit_editor(CMD_EXIT, EXIT_TO_DOS);
   EXPECT_EQ(count_notes("ask 20"), 1);
   exit_editor(CMD_SAVE_ALL, EXIT_TO_DOS);

@@ -1,5 +1,5 @@
-// A fresh store for each edit buffer test, with the stand-ins' scripts and
-// log emptied, and helpers to fill buffers.
+// A fresh store for each edit buffer test on the headless screen, with the
+// stand-ins' scripts and log emptied, and helpers to fill buffers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,17 +14,17 @@
 #include "save_double.h"
 #include "nib/files/menu_standin.h"
 #include "nib/files/standin_log.h"
-#include "nib/screen/key_input_standin.h"
-#include "nib/screen/message_standin.h"
+#include "nib/platform/interrupt.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib::test {
 
 class BufferTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_top_row = 2;
+    open_message_screen();
     settings.screen_last_row = 24;
     settings.screen_last_col = 79;
     settings.tab_width = 8;
@@ -34,11 +34,11 @@ class BufferTest : public ::testing::Test {
 
   void TearDown() override {
     store_release();
-    ask_script({});
+    close_message_screen();
     save_script({});
     close_standin_answers(-1, -1);
     menu_standin_answer(0);
-    interrupt_on_call(0);
+    clear_interrupt_flag();
     standin_log().clear();
   }
 

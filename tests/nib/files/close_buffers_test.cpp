@@ -1,6 +1,6 @@
 // The closing sequence of every exit and tool command: which buffers are
-// asked about, saved, emptied or shown, in which order, with scripted
-// answers.
+// asked about, saved and emptied, in which order, and which one the window
+// shows at the end, with scripted answers.
 #include <string>
 
 #include "buffer_fixture.h"
@@ -22,41 +22,38 @@ struct CloseCase {
   std::vector<std::string> log;
   const char* after;
   int current_after;
+  int shown;  // the buffer (1-5) whose text the window shows at the end; 0 none
 };
 
 const CloseCase kCases[] = {
     {"exit: Esc at the second modified buffer keeps it on the screen", CMD_EXIT, "MtM--", 0, {'y', 27}, {}, 0, 0,
-     {"ask 20 1", "save clear 1", "clear 2", "redraw 3", "ask 20 3"}, "EETEE", 2},
+     {"ask 20 1", "save clear 1", "ask 20 3"}, "EETEE", 2, 3},
     {"exit: every modified buffer saved", CMD_EXIT, "MtM--", 0, {'y', 'y'}, {}, 0, 1,
-     {"ask 20 1", "save clear 1", "clear 2", "redraw 3", "ask 20 3", "save clear 3", "clear 4", "clear 5"},
-     "EEEEE", 4},
+     {"ask 20 1", "save clear 1", "ask 20 3", "save clear 3"}, "EEEEE", 4, 0},
     {"exit: q abandons, asked about the current buffer first", CMD_EXIT, "tM---", 1, {'q'}, {}, 0, 1,
-     {"ask 20 2", "clear 2", "clear 1", "clear 3", "clear 4", "clear 5"}, "EEEEE", 4},
+     {"ask 20 2"}, "EEEEE", 4, 0},
     {"exit: a failed save stops the closing", CMD_EXIT, "MM---", 0, {'y'}, {0}, 0, 0,
-     {"ask 20 1", "save clear 1", "save failed"}, "TTEEE", 0},
+     {"ask 20 1", "save clear 1", "save failed"}, "TTEEE", 0, 0},
     {"exit: an empty modified buffer is emptied without a question", CMD_EXIT, "te---", 0, {}, {}, 0, 1,
-     {"clear 2", "clear 3", "clear 4", "clear 5"}, "TEEEE", 4},
+     {}, "TEEEE", 4, 0},
     {"save and exit: another modified buffer is shown, not asked about", CMD_SAVE_EXIT, "MtM--", 0, {}, {}, 0, 0,
-     {"save clear 1", "clear 2", "redraw 3"}, "EETEE", 2},
+     {"save clear 1"}, "EETEE", 2, 3},
     {"save and exit: the failed first save ends it", CMD_SAVE_EXIT, "Mt---", 0, {}, {0}, 0, 0,
-     {"save clear 1", "save failed"}, "TTEEE", 0},
+     {"save clear 1", "save failed"}, "TTEEE", 0, 0},
     {"save all: the others are emptied, editing goes on in the current one", CMD_SAVE_ALL, "tM---", 0, {'y'}, {},
-     0, 1, {"redraw 2", "ask 20 2", "save clear 2", "clear 3", "clear 4", "clear 5", "redraw 1"}, "TEEEE", 0},
+     0, 1, {"ask 20 2", "save clear 2"}, "TEEEE", 0, 1},
     {"debug: the current buffer keeps its text; q stops the loop", CMD_DEBUG, "MtMt-", 0, {'y', 'q'}, {}, 0, 1,
-     {"ask 20 1", "save 1", "clear 2", "redraw 3", "ask 20 3", "clear 3", "redraw 1", "debug request"}, "TEETE",
-     0},
+     {"ask 20 1", "save 1", "ask 20 3", "debug request"}, "TEETE", 0, 1},
     {"debug: a cancelled request keeps editing", CMD_DEBUG, "M----", 0, {'y'}, {}, -1, 0,
-     {"ask 20 1", "save 1", "clear 2", "clear 3", "clear 4", "clear 5", "redraw 1", "debug request"}, "TEEEE", 0},
+     {"ask 20 1", "save 1", "debug request"}, "TEEEE", 0, 1},
     {"debug: q on the current buffer means no debugging", CMD_DEBUG, "Mt---", 0, {'q'}, {}, 0, 0,
-     {"ask 20 1", "clear 1"}, "ETEEE", 0},
+     {"ask 20 1"}, "ETEEE", 0, 0},
     {"make: a cancelled request changes nothing", CMD_MAKE, "Mt---", 0, {}, {}, -1, 0, {"make request"}, "TTEEE",
-     0},
+     0, 0},
     {"make: a written request closes like exit", CMD_MAKE, "Mt---", 0, {'y'}, {}, 0, 1,
-     {"make request", "redraw 1", "ask 20 1", "save clear 1", "clear 2", "clear 3", "clear 4", "clear 5",
-      "redraw 1"},
-     "EEEEE", 0},
+     {"make request", "ask 20 1", "save clear 1"}, "EEEEE", 0, 0},
     {"configure without a launcher shows message 91 and changes nothing", CMD_CONFIGURE, "Mt---", 0, {}, {}, 0, 0,
-     {"error 91"}, "TTEEE", 0},
+     {"error 91"}, "TTEEE", 0, 0},
 };
 
 void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
@@ -89,6 +86,7 @@ TEST_P(CloseBuffersTest, AsksSavesAndEmptiesInOrder) {
     after += b.length != 0 ? 'T' : 'E';
   }
   EXPECT_EQ(after, c.after);
+  EXPECT_EQ(screen_text(2), c.shown == 0 ? "" : "buffer " + std::to_string(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, CloseBuffersTest, ::testing::ValuesIn(kCases),

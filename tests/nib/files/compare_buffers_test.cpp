@@ -56,8 +56,9 @@ TEST_F(CompareTest, RefusesItselfAndBuffersThatDoNotExist) {
 TEST_F(CompareTest, AnInterruptionMovesNoCursor) {
   fill(1, "one\ntwo\nthree\n", false);
   fill(0, "one\ntwo\nthree\n", false);
-  interrupt_on_call(2);  // at the second newline
+  set_interrupt_flag(INTERRUPT_BREAK);  // Ctrl-Break before the first newline is reached
   EXPECT_EQ(compare_buffers(1), 0);
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 39"});
   EXPECT_EQ(current_buffer.cursor_offset, 0);
   select_buffer(1);
   EXPECT_EQ(current_buffer.cursor_offset, 0);

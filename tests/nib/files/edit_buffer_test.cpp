@@ -78,7 +78,7 @@ TEST_F(EditBufferTest, BufferCommandsSelectAndRedraw) {
   EXPECT_EQ(buffer_command(CMD_BUFFER_1 + 3), 1);
   EXPECT_EQ(current_index, 3);
   EXPECT_EQ(buffer_text(), "four");
-  EXPECT_EQ(standin_log(), std::vector<std::string>{"redraw 4"});
+  EXPECT_EQ(screen_text(2), "four");
 }
 
 TEST_F(EditBufferTest, SelectingPlacesTheCursorOnItsRememberedColumn) {
@@ -147,11 +147,11 @@ TEST_F(EditBufferTest, FileAbortAsksOnlyForAModifiedBuffer) {
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {false, 0, true, {"clear 1"}},
+      {false, 0, true, {}},
       {true, 'n', false, {"ask 19 1"}},
       {true, 27, false, {"ask 19 1"}},
-      {true, 'y', true, {"ask 19 1", "clear 1"}},
-      {true, 'q', true, {"ask 19 1", "clear 1"}},
+      {true, 'y', true, {"ask 19 1"}},
+      {true, 'q', true, {"ask 19 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("answer " + std::to_string(c.answer));

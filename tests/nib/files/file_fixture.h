@@ -1,7 +1,8 @@
 // Files on a real host directory for the tests of loading and saving: a
 // scratch directory (an 8.3 name under /tmp) made the current directory, the
-// DOS namespace built over it, a fresh text store, the default settings and
-// every stand-in script and fault emptied.
+// DOS namespace built over it, the default settings, the headless screen
+// with every message and question answered (message_watch), a fresh text
+// store, and every script and fault emptied.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,14 +21,12 @@
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
-#include "nib/files/prompt_standin.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_faults.h"
 #include "nib/platform/interrupt.h"
-#include "nib/screen/key_input_standin.h"
-#include "nib/screen/message_standin.h"
 #include "nib/screen/screen_state.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib::test {
 
@@ -42,8 +41,7 @@ class FileTest : public ::testing::Test {
     fs::current_path(root_);
     dos_init();
     settings = kDefaultSettings;
-    window_top_row = 2;
-    pending_key = 0;
+    open_message_screen();
     fresh_store();
     char cwd[256];
     dos_get_cwd(dos_get_drive(), cwd, sizeof cwd);
@@ -54,9 +52,7 @@ class FileTest : public ::testing::Test {
     dos_faults_clear();
     clear_interrupt_flag();
     store_release();
-    ask_script({});
-    prompt_script({});
-    interrupt_on_call(0);
+    close_message_screen();
     standin_log().clear();
     fs::current_path(old_cwd_);
     dos_init();
@@ -78,6 +74,14 @@ class FileTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(root_ / dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Keys typed into the next prompts: `text`, then Enter.
+  static void type_line(const std::string& text, std::vector<KeyCode> after = {}) {
+    std::vector<KeyCode> keys(text.begin(), text.end());
+    keys.push_back(13);
+    keys.insert(keys.end(), after.begin(), after.end());
+    key_script(keys);
   }
 
   // A fresh buffer 1 with the file `name` loaded into it: has_file.

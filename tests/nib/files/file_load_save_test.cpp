@@ -56,7 +56,7 @@ TEST_P(LoadSave, LoadsConvertedAndSavesBackByteForByte) {
   EXPECT_EQ(current_buffer.cursor_offset, 0);
   EXPECT_EQ(current_buffer.modified, 0);
   EXPECT_EQ(std::string(current_buffer.file_name), here_ + "t.c");
-  EXPECT_EQ(log_of().front(), "message 6 " + here_ + "t.c");
+  EXPECT_TRUE(log_of().empty());  // no error
 
   settings.append_eof = static_cast<std::int16_t>(c.append_eof);
   current_buffer.modified = 1;
@@ -121,7 +121,8 @@ TEST_F(FileTest, ABackupDirectoryReceivesTheBackupUnderTheFilesName) {
 
 TEST_F(FileTest, AMissingFileIsANewFileAndItsFirstSaveCreatesIt) {
   EXPECT_EQ(load("new.c"), 1);
-  EXPECT_EQ(log_of(), (std::vector<std::string>{"message 48 " + here_ + "new.c", "redraw 1"}));
+  EXPECT_TRUE(log_of().empty());
+  EXPECT_EQ(screen_text(message_row), "NEW FILE  " + here_ + "new.c");  // left on the message line
   EXPECT_EQ(current_buffer.length, 0);
   EXPECT_EQ(entries(), std::vector<std::string>{});  // the trial temporary file is gone
 
@@ -157,7 +158,7 @@ TEST_F(FileTest, AFileWhoseOutputCannotBeMadeIsNotLoaded) {
 
   dos_faults_clear();
   EXPECT_EQ(load("nodir\\x.c"), 0);  // a directory that does not exist
-  EXPECT_EQ(log_of(), (std::vector<std::string>{"message 48 " + here_ + "nodir\\x.c", "error 10"}));
+  EXPECT_EQ(log_of(), (std::vector<std::string>{"error 10"}));
 }
 
 TEST_F(FileTest, AFileThatExistsButCannotBeReadIsNotTakenForANewOne) {
@@ -176,8 +177,9 @@ TEST_F(FileTest, AFileThatExistsButCannotBeReadIsNotTakenForANewOne) {
 
 TEST_F(FileTest, ALoadStoppedPartWayKeepsThePartReadWithoutAFile) {
   put("big.c", k5000);
-  interrupt_on_call(1);  // Ctrl-Break during the first block
+  set_interrupt_flag(INTERRUPT_BREAK);  // Ctrl-Break during the first block
   EXPECT_EQ(load("big.c"), 0);
+  EXPECT_EQ(log_of(), (std::vector<std::string>{"error 39"}));
   EXPECT_EQ(chunk_lengths(), std::vector<int>{2048});
   EXPECT_EQ(store_violation(), "");
 
@@ -185,18 +187,18 @@ TEST_F(FileTest, ALoadStoppedPartWayKeepsThePartReadWithoutAFile) {
   EXPECT_EQ(load("big.c"), 0);
   store_alloc_fail(-1);
   EXPECT_EQ(chunk_lengths(), std::vector<int>{2048});
-  EXPECT_EQ(log_of(), (std::vector<std::string>{"message 6 " + here_ + "big.c", "error 16", "redraw 1"}));
+  EXPECT_EQ(log_of(), (std::vector<std::string>{"error 16"}));
   EXPECT_EQ(current_buffer.has_file, 0);
 }
 
 TEST_F(FileTest, AnUnnamedBufferAsksForANameAtEverySave) {
   insert_or_report("text\n", 5);
-  prompt_script({"named.c", "\x1b"});
+  type_line("named.c", {27});
   ASSERT_EQ(save_buffer(0), 1);
   EXPECT_EQ(get("named.c"), "text\r\n\x1a");
   EXPECT_EQ(current_buffer.has_file, 0);  // the status line still says "no file"
   EXPECT_EQ(save_buffer(0), 0);           // asked again, left with Esc
-  EXPECT_EQ(log_of(), (std::vector<std::string>{"prompt 2 ", "prompt 2 named.c"}));
+  EXPECT_TRUE(log_of().empty());
 }
 
 // File Read.

@@ -61,8 +61,9 @@ class SaveSafety : public FileTest {
     // Shown once, with the message of its kind.
     const std::vector<std::string>& shown = standin_log();
     EXPECT_EQ(shown.size(), 1u);
+    // A device error is reported as such (86), ahead of the write error.
     if (!shown.empty()) {
-      EXPECT_TRUE(shown[0] == "error 10" || shown[0] == "error 12") << shown[0];
+      EXPECT_TRUE(shown[0] == "error 10" || shown[0] == "error 12" || shown[0] == "error 86") << shown[0];
     }
     return true;
   }
@@ -130,8 +131,9 @@ TEST_F(SaveSafety, AFailedCreateOrRenameLeavesFileAndTextAsTheyWere) {
 }
 
 TEST_F(SaveSafety, AnInterruptedSaveDeletesItsTemporaryFile) {
-  interrupt_on_call(3);
+  set_interrupt_flag(INTERRUPT_BREAK);
   EXPECT_EQ(save_buffer(0), 0);
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 39"});
   EXPECT_EQ(get("f.c"), old_);
   EXPECT_EQ(entries(), (std::vector<std::string>{"f.bak", "f.c"}));
   EXPECT_EQ(get("f.bak"), "the previous backup\r\n");

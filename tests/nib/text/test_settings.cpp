@@ -12,6 +12,12 @@ constexpr Settings test_defaults() {
   s.page_lines = 10;
   s.scroll_limit = 10;
   s.hscroll_step = 16;
+  s.tab_char = ' ';
+  s.eol_char = ' ';
+  s.eot_char = ' ';
+  s.ruler_char = 0xCD;
+  s.redraw_chunk = 1;
+  s.show_block = 1;
   s.reserved_rows = 2;
   s.video_mode = 3;
   s.screen_last_row = 24;

@@ -7,6 +7,7 @@
 #include "nib/files/edit_buffer.h"
 #include "nib/files/standin_log.h"
 #include "store_check.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib::test {
 namespace {
@@ -21,7 +22,11 @@ std::string letters(int n, char first = 'a') {
 
 class TextStoreEdge : public ::testing::Test {
  protected:
-  void TearDown() override { store_release(); }
+  void SetUp() override { open_message_screen(); }  // the store reports failures there
+  void TearDown() override {
+    store_release();
+    close_message_screen();
+  }
   void expect_sound() { EXPECT_EQ(store_violation(), ""); }
 };
 

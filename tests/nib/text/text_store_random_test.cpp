@@ -9,6 +9,7 @@
 
 #include "nib/files/edit_buffer.h"
 #include "store_check.h"
+#include "tests/nib/message_watch.h"
 
 namespace nib::test {
 namespace {
@@ -31,8 +32,15 @@ struct Model {
 
 class RandomStore {
  public:
-  explicit RandomStore(unsigned seed) : rng_(seed) { fresh_store(); }
-  ~RandomStore() { store_release(); }
+  // On the headless screen, where the store reports failed allocations.
+  explicit RandomStore(unsigned seed) : rng_(seed) {
+    open_message_screen();
+    fresh_store();
+  }
+  ~RandomStore() {
+    store_release();
+    close_message_screen();
+  }
 
   void run(int steps, bool failing_allocation) {
     for (int step = 0; step < steps; ++step) {

@@ -1,0 +1,51 @@
+// The interruption poll of long operations, and the break handlers around
+// it. The host layer raises the interrupt flag (Ctrl-\ and SIGINT: 1, a
+// device error: 2); nothing is reported until check_interrupt runs in the
+// main flow.
+#include "nib/commands/key_log_standin.h"
+#include "nib/commands/macro_standin.h"
+#include "nib/core/startup_standins.h"
+#include "nib/platform/interrupt.h"
+#include "nib/screen/display.h"
+#include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
+#include "nib/screen/mouse.h"
+#include "nib/screen/screen_state.h"
+
+namespace nib {
+
+namespace {
+
+bool reporting = false;  // a report is on the screen: an interrupt during it is dropped
+
+}  // namespace
+
+int check_interrupt() {
+  poll_break();
+  const std::int16_t flag = interrupt_flag();
+  if (flag == INTERRUPT_NONE) return 0;
+  const int message = flag == INTERRUPT_CRITICAL ? MSG_HARDWARE_ERROR : MSG_INTERRUPTED;
+  clear_interrupt_flag();
+  pending_key = 0;
+  if (reporting) return 0;
+  reporting = true;
+  if (macro_playing()) cancel_playback();  // (it updates the status line)
+  if (key_log_replaying()) close_key_logs();
+  show_error(message);
+  clear_interrupt_flag();
+  pending_key = 0;
+  reporting = false;
+  return 1;
+}
+
+void install_handlers() {
+  break_handler_install();
+  mouse_open();
+}
+
+void remove_handlers() {
+  break_handler_remove();
+  mouse_close();
+}
+
+}  // namespace nib

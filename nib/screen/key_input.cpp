@@ -1,0 +1,127 @@
+// get_input and translate_key: raw keys to input values through the key
+// map, the deferred commands and the sticky cancel, and the idle work done
+// while no key waits.
+#include "nib/screen/key_input.h"
+
+#include "nib/commands/key_log_standin.h"
+#include "nib/commands/macro_standin.h"
+#include "nib/config/settings.h"
+#include "nib/files/edit_buffer.h"
+#include "nib/menus/key_map.h"
+#include "nib/screen/display.h"
+#include "nib/screen/screen_state.h"
+#include "nib/screen/status_line.h"
+#include "nib/text/window.h"
+
+namespace nib {
+
+std::int16_t menu_depth = 0;
+std::int16_t sticky_cancel = 0;
+DeferredInput deferred{};
+
+namespace {
+
+constexpr KeyCode kEsc = 27;
+constexpr KeyCode kMouseClick = -1;  // a click the help viewer or the pick list handles
+constexpr int kMenuLetterOffset = 64;  // Ctrl F is the letter F in a menu
+constexpr int CMD_NEWLINE = 46;
+constexpr int CMD_NEWLINE_ALT = 47;
+constexpr int CMD_BACKSPACE = 116;
+constexpr int CMD_MENU_FILE = 51;  // 51 to 60 open the menus
+constexpr int CMD_MENU_TEXT = 60;
+
+bool is_menu_or_buffer_command(int c) {
+  return (c >= CMD_MENU_FILE && c <= CMD_MENU_TEXT) || (c >= CMD_BUFFER_1 && c <= CMD_BUFFER_5);
+}
+
+void place_cursor(int mode) {
+  move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
+  if (mode != INPUT_MENU) show_cursor();
+}
+
+// The text window waits to be drawn, and owns the screen.
+bool window_to_draw() { return text_rows_pending() && menu_depth != -1; }
+
+}  // namespace
+
+// More than kDeferredMax waiting commands cannot come from one prompt or
+// menu; a value past that is dropped (its key still cancels).
+void defer_input(int value) {
+  if (deferred.count < kDeferredMax) deferred.values[static_cast<std::size_t>(deferred.count++)] = static_cast<std::int16_t>(value);
+}
+
+int translate_key(KeyCode k, int mode) {
+  if (k == kMouseClick) return INPUT_MOUSE_CANCEL;
+  if (mode != INPUT_EDIT && k == kEsc) return INPUT_CANCEL;
+  const int c = keymap_command(settings.key_map, k);
+  if (k >= 1 && k < 32) {
+    if (mode == INPUT_MENU && c != CMD_NEWLINE && c != CMD_NEWLINE_ALT && c != CMD_BACKSPACE)
+      return k + kMenuLetterOffset;
+    return -c;
+  }
+  if (k >= 32 && k < 256) return k;
+  if (keymap_index(k) < 0) return INPUT_NOTHING;
+  if (menu_depth != 0 && is_menu_or_buffer_command(c)) {
+    defer_input(-c);
+    return INPUT_CANCEL;
+  }
+  return -c;
+}
+
+int get_input(int mode) {
+  if (mode <= 0) {
+    sticky_cancel = 0;
+  } else if (sticky_cancel != 0) {
+    return sticky_cancel;
+  }
+  place_cursor(mode);
+  bool first_pass = true;
+  int result = INPUT_NOTHING;
+  for (;;) {
+    if (deferred.count > 0) {
+      result = deferred.values[static_cast<std::size_t>(--deferred.count)];
+      break;
+    }
+    if (check_interrupt() && mode >= INPUT_EDIT) {
+      sticky_cancel = INPUT_CANCEL;
+      return INPUT_CANCEL;
+    }
+    int raw = pending_key;
+    pending_key = 0;
+    if (macro_playing()) {
+      // Macro entries are stored translated: the value taken is the result.
+      if (const int next = macro_next_entry()) {
+        pending_key = next;
+      } else {
+        macro_end_reached();
+      }
+      result = raw;
+      break;
+    }
+    if (raw == -1) raw = 0;  // output was suppressed: no key is waiting
+    if (raw == 0) raw = first_pass || window_to_draw() ? poll_key() : wait_key();
+    if (check_interrupt() && mode >= INPUT_EDIT) {
+      sticky_cancel = INPUT_CANCEL;
+      return INPUT_CANCEL;
+    }
+    if (raw != 0) {
+      result = translate_key(static_cast<KeyCode>(raw), mode);
+      if (result != INPUT_NOTHING) break;
+      // A key that means nothing (an unbound one, or the empty key the mouse
+      // answers after acting itself): look again before blocking, so that
+      // what the mouse driver holds by now is seen and what moved is drawn.
+      first_pass = true;
+      continue;
+    }
+    if (first_pass) {
+      update_status();
+      first_pass = pending_key != 0;  // the status line yielded to a key: look again
+    }
+    if (window_to_draw()) redraw_rows(REDRAW_PENDING, 0, 0);
+    place_cursor(mode);
+  }
+  if (result != INPUT_NOTHING) macro_record(result);
+  return result;
+}
+
+}  // namespace nib

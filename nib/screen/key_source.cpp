@@ -1,0 +1,25 @@
+// Raw keys for the key layer: from a key-log replay while one is open,
+// else from the keyboard (and, with no key waiting, the mouse); keys from
+// the keyboard and the mouse go to a key log being written.
+#include "nib/commands/key_log_standin.h"
+#include "nib/screen/display.h"
+#include "nib/screen/key_input.h"
+
+namespace nib {
+
+namespace {
+
+KeyCode read_key(bool wait) {
+  KeyCode k = 0;
+  if (key_log_replay(&k)) return k;
+  k = wait ? bios_wait_key() : bios_poll_key();
+  if (k != 0) key_log_record(k);
+  return k;
+}
+
+}  // namespace
+
+KeyCode poll_key() { return read_key(false); }
+KeyCode wait_key() { return read_key(true); }
+
+}  // namespace nib

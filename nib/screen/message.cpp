@@ -1,0 +1,118 @@
+// Messages, errors and questions on the message row.
+#include "nib/screen/message.h"
+
+#include <cstdio>
+
+#include "nib/commands/macro_standin.h"
+#include "nib/config/help_standin.h"
+#include "nib/menus/menu_bar_standin.h"
+#include "nib/screen/display.h"
+#include "nib/screen/key_input.h"
+#include "nib/screen/reserved_rows.h"
+
+namespace nib {
+
+std::int16_t message_claim = -1;
+
+namespace {
+
+constexpr int kEsc = 27;
+constexpr int kCmdNewline = 46;   // Enter
+constexpr int kCmdNewline2 = 47;  // the other Enter command
+
+char* message_buffer() { return line_text[LINE_MESSAGE].data(); }
+
+// Takes the message line afresh for the text now in its buffer and draws
+// it. A message still up gives its claim back first, so the row goes back
+// to what was there before the first message.
+void put_up() {
+  release_line(message_claim);
+  message_claim = static_cast<std::int16_t>(claim_line(LINE_MESSAGE));
+  redraw_lines();
+}
+
+void let_go() {
+  message_buffer()[0] = '\0';
+  release_line(message_claim);
+  message_claim = -1;
+}
+
+}  // namespace
+
+void init_messages() {
+  message_buffer()[0] = '\0';
+  message_claim = -1;
+}
+
+void show_message(int a, int b) {
+  std::snprintf(message_buffer(), kLineChars + 1, "%s%s", message_text(a), message_text(b));
+  put_up();
+}
+
+void show_message_with(int a, const char* s) {
+  std::snprintf(message_buffer(), kLineChars + 1, "%s %s", message_text(a), s != nullptr ? s : "");
+  put_up();
+}
+
+void clear_message() {
+  let_go();
+  restore_message_row();
+  redraw_lines();
+}
+
+void flash_message(int a) {
+  show_message(a, MSG_EMPTY);
+  let_go();
+}
+
+int show_error(int a) {
+  // A pending Ctrl-Break or device error is the one to report.
+  if (a != MSG_HARDWARE_ERROR && a != MSG_INTERRUPTED && check_interrupt()) return 0;
+  show_message(a, MSG_PRESS_ESC);
+  place_edit_cursor();
+  show_cursor();
+  beep();
+  if (macro_playing()) cancel_playback();
+  check_interrupt();
+  while (get_input(INPUT_WAIT) != INPUT_CANCEL) {
+  }
+  clear_message();
+  return 0;
+}
+
+int show_bad_switch(const char* s) {
+  std::snprintf(message_buffer(), kLineChars + 1, "%s %s %s", message_text(MSG_UNKNOWN_SWITCH), s != nullptr ? s : "",
+                message_text(MSG_PRESS_ANY_KEY));
+  put_up();
+  beep();
+  show_help(help_topic);
+  clear_message();
+  return 0;
+}
+
+int ask(int a) {
+  show_message(a, MSG_PRESS_ANY_KEY);
+  beep();
+  int answer = 0;
+  while (answer == 0) {
+    const int v = get_input(INPUT_PROMPT);
+    if (v == INPUT_CANCEL) {
+      answer = kEsc;
+    } else if (v == -kCmdNewline || v == -kCmdNewline2) {
+      answer = answer_yes;
+    } else if (v < 0) {
+      // A command key during playback only stops the macro; ask again.
+      if (macro_playing()) {
+        cancel_playback();
+      } else {
+        answer = answer_no;
+      }
+    } else if (v > 0) {
+      answer = v >= 'A' && v <= 'Z' ? v - 'A' + 'a' : v;
+    }
+  }
+  clear_message();
+  return answer;
+}
+
+}  // namespace nib

@@ -1,0 +1,108 @@
+#include "tests/nib/message_watch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "nib/config/settings.h"
+#include "nib/files/standin_log.h"
+#include "nib/platform/video.h"
+#include "nib/screen/display.h"
+#include "nib/screen/message.h"
+#include "nib/screen/reserved_rows.h"
+#include "nib/screen/screen_state.h"
+
+namespace nib::test {
+namespace {
+
+std::deque<int> answers;
+std::deque<KeyCode> keys;
+std::string waiting;
+
+// The message whose text, followed by `suffix`, starts `row`: its number,
+// or -1.
+int message_shown(const std::string& row, int suffix) {
+  std::string tail = message_text(suffix);
+  tail.erase(tail.find_last_not_of(' ') + 1);  // the row's trailing blanks are dropped
+  int found = -1;
+  std::size_t longest = 0;
+  for (int id = 1; id < kMessageCount; ++id) {
+    const std::string text = message_text(id);
+    if (text.empty() || text.size() < longest) continue;
+    if (row.rfind(text + tail, 0) == 0) {
+      found = id;
+      longest = text.size();
+    }
+  }
+  return found;
+}
+
+KeyCode answer() {
+  waiting = screen_text(message_row);
+  if (int id = message_shown(waiting, MSG_PRESS_ESC); id >= 0) {
+    standin_note("error " + std::to_string(id));
+    return 27;
+  }
+  if (int id = message_shown(waiting, MSG_PRESS_ANY_KEY); id >= 0) {
+    standin_note_here("ask " + std::to_string(id));
+    int key = 27;
+    if (!answers.empty()) {
+      key = answers.front();
+      answers.pop_front();
+    }
+    return static_cast<KeyCode>(key);
+  }
+  if (keys.empty()) {
+    std::fprintf(stderr, "message_watch: a key was awaited with \"%s\" on the message row and no key left\n",
+                 waiting.c_str());
+    std::abort();
+  }
+  const KeyCode key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+}  // namespace
+
+void open_message_screen() {
+  display_close();
+  video_use(&headless_video);
+  headless_reset();
+  display_open();
+  window_top_row = 2;
+  settings.reserved_rows = 2;
+  settings.line_rows[LINE_MESSAGE] = 1;
+  message_row = 2;
+  pending_key = 0;
+  init_reserved_rows();
+  init_messages();
+  watch_messages();
+}
+
+void watch_messages() {
+  answers.clear();
+  keys.clear();
+  waiting.clear();
+  standin_log().clear();
+  headless_on_starve(answer);
+}
+
+void close_message_screen() {
+  display_close();
+  headless_reset();
+  answers.clear();
+  keys.clear();
+}
+
+void ask_script(const std::vector<int>& script) { answers.assign(script.begin(), script.end()); }
+void key_script(const std::vector<KeyCode>& script) { keys.assign(script.begin(), script.end()); }
+
+std::string screen_text(int row) {
+  std::string text;
+  for (int c = 0; c < kScreenCols; ++c) text += static_cast<char>(screen_cells[row * kScreenCols + c] & 0xFF);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+const std::string& last_waiting_message() { return waiting; }
+
+}  // namespace nib::test

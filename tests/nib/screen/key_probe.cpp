@@ -1,0 +1,29 @@
+// A test program for the key layer in a real terminal: the editor started
+// as usual (arguments: the log file, then the files to edit), then every
+// input value get_input delivers written to the log as
+//   #<n> <value> <cursor line> <cursor column> <block start> <block end>
+// The movement commands and the block marks run, so mouse clicks and drags
+// show in the cursor and block fields; Alt X (command 9) ends the program.
+#include <fstream>
+
+#include "nib/core/editor.h"
+#include "nib/core/startup_standins.h"
+#include "nib/files/edit_buffer.h"
+#include "nib/screen/key_input.h"
+#include "nib/screen/screen_state.h"
+
+int main(int argc, char** argv) {
+  using namespace nib;
+  if (argc < 2 || !start_editor(argc - 2, argv + 2)) return 1;
+  std::ofstream log(argv[1]);
+  for (int n = 1;;) {
+    const int v = get_input(INPUT_EDIT);
+    if (v == INPUT_NOTHING) continue;
+    if (v == -CMD_EXIT) exit_editor(CMD_EXIT, EXIT_TO_DOS);
+    if (v < -61) dispatch_high(-v);
+    const EditBuffer& b = current_buffer;
+    log << '#' << n++ << ' ' << v << ' ' << b.top_line + b.cursor_row - window_top_row << ' '
+        << b.cursor_col + b.left_col << ' ' << b.marks[MARK_BLOCK_START] << ' ' << b.marks[MARK_BLOCK_END]
+        << std::endl;
+  }
+}
