@@ -168,13 +168,15 @@ int pick_file(char* input) {
   EditBuffer& b = current_buffer;
   const std::int16_t saved_row = b.cursor_row, saved_col = b.cursor_col, saved_depth = menu_depth;
   const std::int16_t saved_topic = help_topic;
-  show_message(kMsgSelectFile, 0);
+  // The list owns the screen (and the mouse) from here on; the message goes
+  // on the row above the names once they are drawn.
   help_topic = kPickHelpTopic;
   b.cursor_row = static_cast<std::int16_t>(first_row());
   b.cursor_col = 0;
   menu_depth = -1;
   pick_list_shown = 1;
   draw_pick_list();
+  show_message(kMsgSelectFile, 0);
   const int chosen = choose();
 
   int length = -1;
