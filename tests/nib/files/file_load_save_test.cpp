@@ -7,6 +7,8 @@
 
 #include "file_fixture.h"
 #include "nib/files/range_standin.h"
+#include "nib/platform/video.h"
+#include "nib/screen/display.h"
 #include "nib/text/text_store.h"
 
 namespace nib::test {
@@ -189,6 +191,33 @@ TEST_F(FileTest, ALoadStoppedPartWayKeepsThePartReadWithoutAFile) {
   EXPECT_EQ(chunk_lengths(), std::vector<int>{2048});
   EXPECT_EQ(log_of(), (std::vector<std::string>{"error 16"}));
   EXPECT_EQ(current_buffer.has_file, 0);
+}
+
+// The screen as it is shown while a file loads: when the first text row
+// first shows the file's first line, how much of the file was in memory.
+std::int32_t length_when_shown = -1;
+void spy_show(const std::uint16_t* cells, int rows) {
+  headless_video.show(cells, rows);
+  if (length_when_shown >= 0) return;
+  std::string row;
+  for (int c = 0; c < 6; ++c) row += static_cast<char>(cells[window_top_row * 80 + c] & 0xFF);
+  if (row == "line 1") length_when_shown = current_buffer.length;
+}
+
+TEST_F(FileTest, TheFirstScreenfulIsShownWhileTheRestIsStillLoading) {
+  std::string text;
+  for (int i = 1; i <= 5000; ++i) text += "line " + std::to_string(i) + "\r\n";
+  put("long.c", text);
+  VideoBackend spy = headless_video;
+  spy.show = spy_show;
+  display_close();
+  video_use(&spy);
+  display_open();
+  length_when_shown = -1;
+  ASSERT_EQ(load("long.c"), 1);
+  display_close();
+  EXPECT_GT(length_when_shown, 0);
+  EXPECT_LT(length_when_shown, current_buffer.length / 4);  // after the first block or two
 }
 
 TEST_F(FileTest, AnUnnamedBufferAsksForANameAtEverySave) {
