@@ -264,6 +264,22 @@ int resolve_target(const char* path, DosResolved* r) {
   return 1;
 }
 
+// The start of a call on two names (rename, link, replace): neither is a
+// device, the fault seam lets it go on, `from` exists (a file, unless
+// `dirs`) and `to` is a usable target. 1 with both resolved, or 0 after
+// leaving the DOS error.
+int resolve_pair(DosCall call, const char* from, const char* to, bool dirs, DosResolved* src, DosResolved* dst) {
+  if (device_of(from) != Device::NONE || device_of(to) != Device::NONE) {
+    dos_fail(DOS_ACCESS_DENIED);
+    return 0;
+  }
+  if (int err = dos_fault_take(call)) {
+    dos_fail_errno(err, DOS_PATH_NOT_FOUND);
+    return 0;
+  }
+  return resolve_existing(from, src, !dirs) && resolve_target(to, dst);
+}
+
 }  // namespace
 
 int dos_init() {
@@ -422,10 +438,8 @@ int dos_delete(const char* path) {
 }
 
 int dos_rename(const char* from, const char* to) {
-  if (device_of(from) != Device::NONE || device_of(to) != Device::NONE) return dos_fail(DOS_ACCESS_DENIED);
-  if (int err = dos_fault_take(DosCall::RENAME)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
   DosResolved src, dst;
-  if (!resolve_existing(from, &src, false) || !resolve_target(to, &dst)) return -1;
+  if (!resolve_pair(DosCall::RENAME, from, to, true, &src, &dst)) return -1;
   // The new name must be free under DOS rules: "MAIN.CPP" is taken by Main.CPP.
   if (dst.exists) return dos_fail(DOS_ACCESS_DENIED);
   if (rename(src.host.c_str(), dst.host.c_str()) != 0) {
@@ -447,10 +461,8 @@ int dos_commit(int handle) {
 }
 
 int dos_link(const char* path, const char* also) {
-  if (device_of(path) != Device::NONE || device_of(also) != Device::NONE) return dos_fail(DOS_ACCESS_DENIED);
-  if (int err = dos_fault_take(DosCall::LINK)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
   DosResolved src, dst;
-  if (!resolve_existing(path, &src, true) || !resolve_target(also, &dst)) return -1;
+  if (!resolve_pair(DosCall::LINK, path, also, false, &src, &dst)) return -1;
   if (dst.exists) return dos_fail(DOS_ACCESS_DENIED);
   if (link(src.host.c_str(), dst.host.c_str()) != 0) {
     // No hard links here (another file system, or one without links): a copy.
@@ -465,10 +477,8 @@ int dos_link(const char* path, const char* also) {
 }
 
 int dos_replace(const char* from, const char* to) {
-  if (device_of(from) != Device::NONE || device_of(to) != Device::NONE) return dos_fail(DOS_ACCESS_DENIED);
-  if (int err = dos_fault_take(DosCall::REPLACE)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
   DosResolved src, dst;
-  if (!resolve_existing(from, &src, true) || !resolve_target(to, &dst)) return -1;
+  if (!resolve_pair(DosCall::REPLACE, from, to, false, &src, &dst)) return -1;
   struct stat old;
   if (dst.exists && stat(dst.host.c_str(), &old) == 0) chmod(src.host.c_str(), old.st_mode & 07777);
   if (rename(src.host.c_str(), dst.host.c_str()) != 0) {
