@@ -6,6 +6,12 @@
 
 #include <cstdint>
 
+// What start-up sets up on the screen: the colour table, the bar mode, the
+// message row and the reserved rows.
+#include "nib/screen/colours.h"
+#include "nib/screen/reserved_rows.h"
+#include "nib/screen/screen_state.h"
+
 namespace nib {
 
 // How exit_editor leaves: mode 0 for Exit and Save-and-exit, 1 for Make, 2

@@ -6,6 +6,7 @@
 
 #include "nib/platform/keycode.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/reserved_rows.h"  // the line kinds start-up fills
 
 namespace nib {
 

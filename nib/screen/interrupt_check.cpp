@@ -24,7 +24,7 @@ int check_interrupt() {
   poll_break();
   const std::int16_t flag = interrupt_flag();
   if (flag == INTERRUPT_NONE) return 0;
-  const int message = flag == INTERRUPT_CRITICAL ? MSG_HARDWARE_ERROR : MSG_INTERRUPTED;
+  const int message = flag == INTERRUPT_CRITICAL ? MSG_DEVICE_ERROR : MSG_BREAK;
   clear_interrupt_flag();
   pending_key = 0;
   if (reporting) return 0;

@@ -98,7 +98,7 @@ int get_input(int mode) {
       result = raw;
       break;
     }
-    if (raw == -1) raw = 0;  // output was suppressed: no key is waiting
+    if (raw == -1) raw = 0;  // output was held back: no key is waiting
     if (raw == 0) raw = first_pass || window_to_draw() ? poll_key() : wait_key();
     if (check_interrupt() && mode >= INPUT_EDIT) {
       sticky_cancel = INPUT_CANCEL;

@@ -67,7 +67,7 @@ void flash_message(int a) {
 
 int show_error(int a) {
   // A pending Ctrl-Break or device error is the one to report.
-  if (a != MSG_HARDWARE_ERROR && a != MSG_INTERRUPTED && check_interrupt()) return 0;
+  if (a != MSG_DEVICE_ERROR && a != MSG_BREAK && check_interrupt()) return 0;
   show_message(a, MSG_PRESS_ESC);
   place_edit_cursor();
   show_cursor();

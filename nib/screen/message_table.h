@@ -45,7 +45,7 @@ enum MessageId : int {
   MSG_LEFT_MARGIN = 36,         // "Left margin"
   MSG_RIGHT_MARGIN = 37,        // "Right margin"
   MSG_TAB_WIDTH = 38,           // "Tab width"
-  MSG_INTERRUPTED = 39,         // "Command interrupted"
+  MSG_BREAK = 39,               // "Command interrupted"
   MSG_CHARACTER_CODE = 40,      // "ASCII character to insert"
   MSG_NOT_IMPLEMENTED = 41,     // "Command not implemented"
   MSG_NO_PRINTER = 42,          // "Cannot open printer file"
@@ -92,7 +92,7 @@ enum MessageId : int {
   MSG_PICK_FILE = 83,           // "Select file to edit, or press Escape to re-enter file name"
   MSG_WORD_HAD = 84,            // "Had" (start of compiler output lines)
   MSG_QCCPP1 = 85,              // "QCCPP1"
-  MSG_HARDWARE_ERROR = 86,      // "Hardware error on device"
+  MSG_DEVICE_ERROR = 86,        // "Hardware error on device"
   MSG_QCCDBX = 87,              // "QCCDBX"
   MSG_QCCMAP = 88,              // "QCCMAP"
   MSG_QDBX = 89,                // "QDBX"

@@ -38,7 +38,7 @@ constexpr KeyCode kActed = KEYCODE_EXTENDED;
 constexpr int CMD_BLOCK_START = 84;
 constexpr int CMD_BLOCK_END = 85;
 
-bool busy = false;      // a poll is running: the keyboard poll inside its drawing asks again
+bool busy = false;      // a poll is running: the keyboard polls its drawing makes get 0 here
 int motions = 0;        // pointer movements reported since the last drag step
 
 struct Cell {

@@ -18,6 +18,7 @@ namespace {
 std::deque<int> answers;
 std::deque<KeyCode> keys;
 std::string waiting;
+std::vector<std::vector<std::uint16_t>> screens;
 
 // The message whose text, followed by `suffix`, starts `row`: its number,
 // or -1.
@@ -39,6 +40,12 @@ int message_shown(const std::string& row, int suffix) {
 
 KeyCode answer() {
   waiting = screen_text(message_row);
+  screens.emplace_back(screen_cells, screen_cells + (settings.screen_last_row + 1) * kScreenCols);
+  if (!keys.empty()) {
+    const KeyCode key = keys.front();
+    keys.pop_front();
+    return key;
+  }
   if (int id = message_shown(waiting, MSG_PRESS_ESC); id >= 0) {
     standin_note("error " + std::to_string(id));
     return 27;
@@ -52,20 +59,16 @@ KeyCode answer() {
     }
     return static_cast<KeyCode>(key);
   }
-  if (keys.empty()) {
-    std::fprintf(stderr, "message_watch: a key was awaited with \"%s\" on the message row and no key left\n",
-                 waiting.c_str());
-    std::abort();
-  }
-  const KeyCode key = keys.front();
-  keys.pop_front();
-  return key;
+  std::fprintf(stderr, "message_watch: a key was awaited with \"%s\" on the message row and no key left\n",
+               waiting.c_str());
+  std::abort();
 }
 
 }  // namespace
 
 void open_message_screen() {
   display_close();
+  settings = kDefaultSettings;
   video_use(&headless_video);
   headless_reset();
   display_open();
@@ -83,6 +86,7 @@ void watch_messages() {
   answers.clear();
   keys.clear();
   waiting.clear();
+  screens.clear();
   standin_log().clear();
   headless_on_starve(answer);
 }
@@ -92,6 +96,7 @@ void close_message_screen() {
   headless_reset();
   answers.clear();
   keys.clear();
+  screens.clear();
 }
 
 void ask_script(const std::vector<int>& script) { answers.assign(script.begin(), script.end()); }
@@ -104,5 +109,8 @@ std::string screen_text(int row) {
 }
 
 const std::string& last_waiting_message() { return waiting; }
+const std::vector<std::vector<std::uint16_t>>& screens_at_waits() { return screens; }
+char char_at(int wait, int row, int col) { return static_cast<char>(screens.at(wait).at(row * kScreenCols + col) & 0xFF); }
+int attribute_at(int wait, int row, int col) { return screens.at(wait).at(row * kScreenCols + col) >> 8; }
 
 }  // namespace nib::test

@@ -1,15 +1,16 @@
 // Tests of code that shows messages and asks questions: the headless screen
 // as start-up leaves it for messages, and an answer for every key the editor
-// waits for, chosen from what the message row shows at that moment. The
-// dialogue is noted in the stand-in log, as the user would have seen it:
+// waits for. The scripted keys come first; with none left the answer is
+// chosen from what the message row shows at that moment, and the dialogue is
+// noted in the stand-in log as the user would have seen it:
 //   an error waiting for Esc ("... : Press Esc ")   Esc;  "error <id>"
 //   a question ("... : Press any key ")              the next scripted answer
 //                                                    (Esc after the last one);
 //                                                    "ask <id> <buffer 1-5>"
-//   anything else                                    the next scripted key; with
-//                                                    none left the test stops
+//   anything else                                    the test stops
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,9 @@ namespace nib::test {
 // Starts answering, with empty scripts and an empty log (for tests whose
 // code opens the screen itself).
 void watch_messages();
-// Opens the 80x25 headless screen with the message kind on row 1 and
-// messages drawn on row 2, no line kind owning a row, no message up, and
-// starts answering.
+// Opens the 80x25 headless screen with the default settings but for the
+// message kind on row 1 and messages drawn on row 2 (as start-up leaves
+// them), no line kind owning a row, no message up, and starts answering.
 void open_message_screen();
 // Closes the screen and forgets the scripts.
 void close_message_screen();
@@ -36,5 +37,10 @@ void key_script(const std::vector<KeyCode>& keys);
 std::string screen_text(int row);
 // The text on the message row at the last wait that was answered.
 const std::string& last_waiting_message();
+// The screen's cells at each wait answered so far (80 words a row).
+const std::vector<std::vector<std::uint16_t>>& screens_at_waits();
+// The character of a cell of screens_at_waits()[wait], and its attribute.
+char char_at(int wait, int row, int col);
+int attribute_at(int wait, int row, int col);
 
 }  // namespace nib::test

@@ -138,7 +138,7 @@ TEST_F(KeyInput, AnInterruptCancelsEveryNestedReadUntilTheTextReadsAgain) {
   set_interrupt_flag(INTERRUPT_BREAK);
   EXPECT_EQ(get_input(INPUT_EDIT), INPUT_CANCEL);
   set_interrupt_flag(INTERRUPT_BREAK);
-  key_script({'c'});
+  key_script({27, 'c'});  // Esc ends the report
   EXPECT_EQ(get_input(INPUT_WAIT), 'c');
 }
 
