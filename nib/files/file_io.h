@@ -20,7 +20,7 @@
 
 namespace nib {
 
-// Messages of this part (numbers in the message table).
+// Messages loading and saving show (numbers in the message table).
 constexpr int kMsgFileToEdit = 1;        // "File to edit"
 constexpr int kMsgFileNameForBuffer = 2; // "File name for this buffer"
 constexpr int kMsgFileToWrite = 3;       // "File to write"
