@@ -28,13 +28,6 @@ void type_char(int c);
 int dispatch_low(int code);
 int dispatch_high(int code);
 
-// Loading files: the file name input the File prompts share, and loading
-// `name` into the current (empty) buffer: its text with CRs dropped and
-// ending at a ^Z; the buffer's file_name becomes the full lower-case DOS path;
-// a file that does not exist yet is a new file. Answers has_file.
-extern char file_input[80];
-int load_file(const char* name);
-
 // Key log and macro replay files: closes them (none can be open yet).
 void close_key_logs();
 
