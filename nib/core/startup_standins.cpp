@@ -68,9 +68,6 @@ struct CommandEntry {
   int (*run)();  // what it runs
 };
 
-constexpr int CMD_BLOCK_START = 84;
-constexpr int CMD_BLOCK_END = 85;
-
 // The block's ends at the cursor, shown at once (the mouse marks a block
 // with them).
 int mark_block(int mark) {
@@ -115,6 +112,8 @@ int dispatch_high(int code) {
   }
   return 1;
 }
+
+int dispatch_command(int code) { return code <= kLastLowCommand ? dispatch_low(code) : dispatch_high(code); }
 
 void close_key_logs() {}
 

@@ -32,11 +32,6 @@ constexpr int kCells = CHUNK_TEXT_MAX / kCell;     // names the list buffer hold
 constexpr int kLastMacroCommand = 129;             // above it: commands run from the list (macros)
 constexpr int kPickHelpTopic = 15;                 // the help page of the pick list
 
-// Commands the list answers to.
-constexpr int CMD_NEWLINE = 46;
-constexpr int CMD_NEWLINE_ALT = 47;
-constexpr int CMD_BACKSPACE = 116;
-
 TextChunk* names = nullptr;  // the list buffer: one chunk, kept for the run
 int name_count = 0;          // names stored in it
 
