@@ -4,7 +4,6 @@
 // editor needs to start, show its top line, read keys and end.
 #pragma once
 
-#include "nib/core/dispatch.h"
 #include "nib/platform/keycode.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/reserved_rows.h"  // the line kinds start-up fills
@@ -17,9 +16,6 @@ void clear_key_prefix();
 // Menus: tells the mouse layer where the menu bar's items stand and their
 // hot letters (there are no menus yet).
 void init_menus();
-
-// Typing: a character typed in the text (ignored yet).
-void type_char(int c);
 
 // Key log and macro replay files: closes them (none can be open yet).
 void close_key_logs();
