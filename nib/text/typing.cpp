@@ -69,6 +69,27 @@ void break_line_here() {
   indent_to_margin();
 }
 
+// Enter's move: the cursor to the start of the next line, which may be the
+// empty line after the text's final newline (where the arrow keys never
+// go). 0 when there is no next line: the cursor is at its line's start.
+int enter_next_line() {
+  if (to_next_line_start()) return 1;
+  TextPos next = current_buffer.cursor;
+  pos_rest_of_line(next);
+  if (*next.ptr != '\n') return 0;  // the last line has no newline
+  pos_step(next, 1);
+  if (current_buffer.cursor_row == bottom_row()) scroll_forward(1);
+  goto_pos(next, 1);
+  return 1;
+}
+
+// Insert (0) or overtype (1) mode; the status line shows it.
+int set_overtype(int on) {
+  settings.overtype = static_cast<std::int16_t>(on);
+  update_status();
+  return 1;
+}
+
 }  // namespace
 
 void insert_newline_here(int ch) {
@@ -126,18 +147,21 @@ int newline_command() {
   EditBuffer& b = current_buffer;
   if (under_cursor() == '\0') insert_newline_here('\n');
   if (settings.overtype == 0) insert_newline_here('\n');
-  // On the last line in overtype mode there is no line to go to; the line
-  // the cursor is on must not get the indentation of the one above.
-  if (!to_next_line_start()) return 1;
+  // With no line to go to, the line the cursor is on must not get the
+  // indentation of the one above.
+  if (!enter_next_line()) return 1;
   if (settings.autoindent == 0) return 1;
+  // The leading blanks of the line above, read without moving the cursor
+  // (which may stand on the text's end, where moving down cannot return).
+  TextPos p = b.cursor;
+  pos_step(p, -1);
+  pos_line_start(p);
   std::array<char, kScreenCols> indent{};
   std::int32_t n = 0;
-  cursor_up();
-  for (TextPos p = b.cursor; n <= right_col() && n < kScreenCols && (*p.ptr == ' ' || *p.ptr == '\t'); ++n) {
+  for (; n <= right_col() && n < kScreenCols && (*p.ptr == ' ' || *p.ptr == '\t'); ++n) {
     indent[static_cast<std::size_t>(n)] = *p.ptr;
     pos_step(p, 1);
   }
-  cursor_down();
   if (n == 0) return 1;
   text_insert(n, indent.data());  // a shortage of memory only loses indentation: not reported
   redraw_cursor_line();
@@ -161,14 +185,6 @@ int open_line_command() {
   insert_newline_here('\n');
   return 1;
 }
-
-namespace {
-int set_overtype(int on) {
-  settings.overtype = static_cast<std::int16_t>(on);
-  update_status();
-  return 1;
-}
-}  // namespace
 
 int insert_mode_command() { return set_overtype(0); }
 int overtype_mode_command() { return set_overtype(1); }
