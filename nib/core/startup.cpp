@@ -12,6 +12,7 @@
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/menus/key_map.h"
+#include "nib/menus/menu.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/display.h"

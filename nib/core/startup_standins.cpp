@@ -9,10 +9,10 @@
 #include "nib/core/editor.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/standin_log.h"
+#include "nib/menus/menu.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
-#include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
@@ -20,25 +20,6 @@
 namespace nib {
 
 void clear_key_prefix() {}
-
-// The bar's items as the mouse needs them: each word of the menu bar text
-// starts an item, its first capital (or first character) the hot letter.
-void init_menus() {
-  menu_view = MenuView{};
-  int item = 0;
-  for (int col = 0; kMenuBarText[col] != '\0' && item < kMenuViewItems; ++col) {
-    if (kMenuBarText[col] == ' ' || (col > 0 && kMenuBarText[col - 1] != ' ')) continue;
-    char hot = kMenuBarText[col];
-    for (int c = col; kMenuBarText[c] != ' ' && kMenuBarText[c] != '\0'; ++c) {
-      if (std::isupper(static_cast<unsigned char>(kMenuBarText[c]))) {
-        hot = kMenuBarText[c];
-        break;
-      }
-    }
-    menu_view.item_col[static_cast<std::size_t>(item)] = static_cast<std::uint8_t>(col);
-    menu_view.item_hot[static_cast<std::size_t>(item++)] = static_cast<char>(std::toupper(static_cast<unsigned char>(hot)));
-  }
-}
 
 void type_char(int) {}
 
@@ -59,7 +40,7 @@ int dispatch_low(int code) {
     case CMD_GOTO_LINE:
       return goto_line_command();
     default:
-      return 0;
+      return menu_command(code);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "nib/commands/macro_standin.h"
 #include "nib/config/help_standin.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/reserved_rows.h"
