@@ -11,7 +11,6 @@ namespace nib {
 namespace {
 
 constexpr int kGuardedEntries = 287;   // the key map but its last entry
-constexpr int kLastLowCommand = 61;    // codes up to here go to the first dispatch table
 
 std::array<std::uint8_t, kGuardedEntries> keymap_copy{};  // the key map as loaded
 
@@ -34,10 +33,8 @@ void main_loop() {
     if (input == 0) continue;
     if (input > 0) {
       type_char(input);
-    } else if (-input <= kLastLowCommand) {
-      dispatch_low(-input);
     } else {
-      dispatch_high(-input);
+      dispatch_command(-input);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "nib/core/launcher.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
+#include "nib/files/file_io.h"
 #include "nib/menus/key_map.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/console.h"

@@ -10,11 +10,9 @@
 #include "nib/files/edit_buffer.h"
 #include "nib/files/standin_log.h"
 #include "nib/menus/menu.h"
-#include "nib/platform/dos.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
-#include "nib/text/text_store.h"
 #include "nib/text/window.h"
 
 namespace nib {
@@ -50,9 +48,6 @@ struct CommandEntry {
   int code;      // command code
   int (*run)();  // what it runs
 };
-
-constexpr int CMD_BLOCK_START = 84;
-constexpr int CMD_BLOCK_END = 85;
 
 // The block's ends at the cursor, shown at once (the mouse marks a block
 // with them).
@@ -99,37 +94,7 @@ int dispatch_high(int code) {
   return 1;
 }
 
-char file_input[80] = "";
-
-int load_file(const char* name) {
-  std::string path = name;
-  for (char& c : path) c = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (path.size() < 2 || path[1] != ':') {
-    char cwd[128] = "";
-    dos_get_cwd(dos_get_drive(), cwd, sizeof cwd);
-    std::string dir = std::string("c:\\") + cwd;
-    for (char& c : dir) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (dir.back() != '\\') dir += '\\';
-    path = path[0] == '\\' ? "c:" + path : dir + path;
-  }
-  if (path.size() >= sizeof current_buffer.file_name) return 0;
-  standin_note_here("load " + path);
-  const int handle = dos_open(path.c_str(), DOS_READ);
-  if (handle >= 0) {
-    std::string text;
-    char buf[4096];
-    int n = 0;
-    while ((n = dos_read(handle, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
-    dos_close(handle);
-    text = text.substr(0, text.find('\x1A'));
-    std::erase(text, '\r');
-    insert_or_report(text.data(), static_cast<std::int32_t>(text.size()));
-  }
-  std::strcpy(current_buffer.file_name, path.c_str());
-  current_buffer.has_file = 1;
-  current_buffer.modified = 0;
-  return 1;
-}
+int dispatch_command(int code) { return code <= kLastLowCommand ? dispatch_low(code) : dispatch_high(code); }
 
 void close_key_logs() {}
 

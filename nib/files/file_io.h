@@ -1,13 +1,121 @@
-// Loading and saving the current buffer's file.
+// Moving text between DOS files and the current buffer: loading a file into
+// an empty buffer, saving it safely, inserting a file at the cursor (File
+// Read), writing part of the buffer (File Write), and the file access and
+// file-name prompt these share.
+//
+// Text in memory has lines ending in a single LF and holds no CR, NUL or ^Z;
+// on disk lines end in CR LF and a ^Z may follow the text. Loading drops every
+// CR and NUL and ends the text at a ^Z; writing puts a CR before every LF and,
+// with settings.append_eof, one ^Z after the text. No other byte is changed.
+//
+// The save protocol (save_buffer): the whole text goes to the buffer's
+// temporary file, which is committed to the disk and closed; only then does
+// the old file take the backup name as well, and the temporary file takes the
+// file's name in one step. Until that step the file holds its old text; from
+// it on, the new text. A failure at any point leaves the file as it was and
+// is shown once.
 #pragma once
+
+#include <cstdint>
 
 namespace nib {
 
-// Writes the current buffer to its file (asking for a name when it has
-// none), keeping the old file as the backup. With clear_after the buffer is
-// then reset and the window cleared. 1 on success (also when the buffer is
-// empty and nothing was written), `modified` cleared; 0 when cancelled or
-// failed, after the message (the old file is intact).
+// Messages of this part (numbers in the message table).
+constexpr int kMsgFileToEdit = 1;        // "File to edit"
+constexpr int kMsgFileNameForBuffer = 2; // "File name for this buffer"
+constexpr int kMsgFileToWrite = 3;       // "File to write"
+constexpr int kMsgFileToRead = 4;        // "File to read"
+constexpr int kMsgLoadingFile = 6;       // "Loading file "
+constexpr int kMsgFileExists = 9;        // "File exists - y to overwrite"
+constexpr int kMsgCannotCreate = 10;     // "Cannot create output file"
+constexpr int kMsgCannotFind = 11;       // "Cannot find file"
+constexpr int kMsgWriteError = 12;       // "Write error - disk may be full"
+constexpr int kMsgPartlyRead = 16;       // "Out of memory - only part of file read"
+constexpr int kMsgNewFile = 48;          // "NEW FILE "
+constexpr int kMsgSelectFile = 83;       // "Select file to edit, or press Escape to re-enter file name"
+
+constexpr int kStagingBytes = 4096;  // one chunk's text with a CR before every LF
+constexpr char kCtrlZ = 0x1A;        // the end-of-file mark
+
+// The input string the File Edit, File Read and File Write prompts share, so
+// each offers the name last typed or loaded (start-up puts the first loaded
+// file's name here).
+extern char file_input[80];
+
+// ---------------------------------------------------------------------------
+// File access (also for macro and key-log files).
+
+// Opens `name` (split_path first; open_name goes to DOS): mode 3 creates it
+// (normal attribute, truncating an existing file), any other mode opens it
+// with that DOS access mode (0 = read). The DOS handle, or -1 for an empty
+// name or when DOS refused (dos_error() tells why). Nothing shown.
+int open_file(const char* name, int mode);
+
+// Creates `name` for File Write, after question 9 "File exists - y to
+// overwrite" when it exists. The handle, or -1 for an empty name, an answer
+// other than y, or a failed create; the caller shows message 10.
+int create_file_confirm(const char* name);
+
+// Writes `count` characters (fewer when a NUL comes first) with a CR before
+// every LF, in one DOS write through the staging area. 1; 0 after message 12
+// "Write error - disk may be full" when the write came up short.
+int write_text(int handle, const char* text, std::int32_t count);
+
+// Writes the ^Z end mark when settings.append_eof is set. 1 (also when not
+// set); 0 after message 12 when the write failed.
+int write_eof(int handle);
+
+// Asks for a file name after prompt `message` in `input` (80 bytes, which
+// holds the default). A name with '*' or '?' opens the pick list on it; a
+// name chosen there is the answer, otherwise (nothing matched, or the list
+// was left) the prompt asks again with the input as it now stands. The
+// length of the name (> 0); 0 for an empty answer; negative for Esc.
+int prompt_file_name(int message, char* input);
+
+// ---------------------------------------------------------------------------
+// Buffer operations, all on the current buffer.
+
+// Loads `name` into the current buffer, which must be empty (freshly reset):
+// makes its names, checks that the temporary file can be created, reads the
+// file block by block (drawing the first screenful as soon as it is read),
+// leaves the cursor and the window at the start and `modified` clear.
+// Answers has_file:
+//   1  loaded, or a new file (message 48 "NEW FILE " and the name stay on
+//      the message line);
+//   0  an empty name (nothing shown); the temporary file cannot be created
+//      (message 10; nothing loaded); the file exists but cannot be read
+//      (message 11); or the load stopped part-way with the part read kept
+//      (message 16 for lack of memory, or the interruption's message).
+int load_file(const char* name);
+
+// Writes the current buffer to its file through the save protocol above,
+// asking for a name first when it has none (message 2; the buffer keeps
+// has_file 0, so the next save asks again). An empty buffer writes nothing.
+// With clear_after the buffer is then reset and the window cleared.
+// 1 on success (also for an empty buffer), `modified` cleared. 0 when the
+// name prompt was left empty or with Esc (nothing shown), or after the
+// failure's message: 10 when the temporary file cannot be created, 12 when a
+// write, the commit, the close or the final rename failed, 39 or 86 when
+// interrupted. On a failure the file and its backup are as they were; the
+// remembered file name of the buffer in the settings is cleared when the
+// temporary file could not be made or written.
 int save_buffer(int clear_after);
+
+// Inserts the text of file `name` at the cursor (File Read), converted as a
+// load converts it. The cursor stays on the first inserted character
+// (cursor_offset unchanged); marks after the cursor move with the text. 1 when
+// the file was opened (message 16 when memory ran out part-way; the part read
+// stays): the caller sets `modified` and redraws from the cursor row. 0 for an
+// empty name or a file that cannot be opened, with nothing shown.
+int insert_file(const char* name);
+
+// File Write: lets the user choose the part of the buffer (the chooser opens
+// on "Tag") and writes it to `name`, after question 9 when the file exists,
+// with the ^Z end mark when append_eof is set; the cursor goes back where it
+// was. 1 when written (an interruption ends it early, the file written so
+// far); the chooser's result (0 or less) when the choice was cancelled; 0
+// after message 10 when the file cannot be created, or message 12 when a
+// write failed (the file stays as far as written).
+std::int32_t write_range(const char* name);
 
 }  // namespace nib

@@ -93,11 +93,8 @@ extern std::int16_t bar_active;
 void highlight_bar_item();
 
 // The help page of the highlighted item's command or of the running
-// command (the dispatcher sets it around every command).
+// command (the dispatcher sets it around every command); the pages are
+// command_help_page's (nib/core/command_codes.h).
 extern std::int16_t help_topic;
-
-// The help page of command `code` (0-152); 0 for a command without one and
-// for every other code.
-int command_help_page(int code);
 
 }  // namespace nib

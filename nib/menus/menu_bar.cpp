@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
+#include "nib/core/command_codes.h"
+#include "nib/core/dispatch.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
 #include "nib/menus/menu_run.h"
@@ -23,23 +24,12 @@ std::int16_t bar_active = 0;
 namespace {
 
 constexpr int kBarCols = 80;
-constexpr int kLastLowCommand = 61;
-constexpr int CMD_ENTER = 46;        // the two Enter commands choose
-constexpr int CMD_ENTER_ALT = 47;
-constexpr int CMD_BACK = 116;        // Backspace: the previous item
-constexpr int CMD_TO_LEFT = 106;     // Left
-constexpr int CMD_TO_RIGHT = 109;    // Right
-constexpr int CMD_MENU_FIRST = 51;   // 51-60 open the pull-downs; they reach a bar only deferred
-constexpr int CMD_MENU_LAST = 60;
-constexpr int CMD_DELETE_PART = 55;  // the range commands: they ask through a list of their own
-constexpr int CMD_RANGE_FIRST = 38;
-constexpr int CMD_RANGE_LAST = 44;
 
 int bar_row() { return settings.line_rows[LINE_MENUBAR]; }
 
 // A command that asks for a part of the buffer through a pull-down list of
 // its own, so that it behaves like a pull-down of the bar.
-bool asks_for_range(int code) { return code == CMD_DELETE_PART || (code >= CMD_RANGE_FIRST && code <= CMD_RANGE_LAST); }
+bool asks_for_range(int code) { return code == CMD_DELETE_PART || (code >= CMD_INDENT && code <= CMD_YANK); }
 
 // An item that opens at once when the bar moves onto it while dropped.
 bool drops_down(int code) { return code < 0 || asks_for_range(code); }
@@ -157,16 +147,16 @@ int run_bar(int m, int i, int pending, int pending_item) {
       int by = 0;
       if (v == INPUT_NOTHING) continue;
       if (v == INPUT_CANCEL) break;
-      if (v == -CMD_ENTER || v == -CMD_ENTER_ALT) {
+      if (v == -CMD_NEWLINE || v == -CMD_NEWLINE_ALT) {
         k = current;
-      } else if (v == ' ' || v == -CMD_TO_RIGHT) {
+      } else if (v == ' ' || v == -CMD_RIGHT) {
         by = 1;
-      } else if (v == -CMD_BACK || v == -CMD_TO_LEFT) {
+      } else if (v == -CMD_BACKSPACE || v == -CMD_LEFT) {
         by = -1;
       } else if (v < 0) {
         if (-v > kLastLowCommand) {
           dispatch_high(-v);  // the bar stays open
-        } else if (-v >= CMD_MENU_FIRST && -v <= CMD_MENU_LAST) {
+        } else if (-v >= CMD_MENU_FILE && -v <= CMD_MENU_TEXT) {
           defer_input(v);  // a menu key deferred by a pull-down: it runs once the bar is gone
           break;
         } else {

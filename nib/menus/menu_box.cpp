@@ -7,6 +7,7 @@
 
 #include "nib/config/help_standin.h"
 #include "nib/config/settings.h"
+#include "nib/core/command_codes.h"
 #include "nib/menus/key_map.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
@@ -28,14 +29,6 @@ constexpr int kNameWidth = 25;   // an item: one space, then its name padded to 
 constexpr int kKeyEnd = 24;      // the bound key's name ends this far right of the box column
 constexpr int kHelpRows = 2;     // rows of help text under the separator
 constexpr int kRowsBelowItems = 3;  // the separator and the help rows
-constexpr int CMD_ENTER = 46;
-constexpr int CMD_ENTER_ALT = 47;
-constexpr int CMD_DOWN_KEY = 102;
-constexpr int CMD_UP_KEY = 98;
-constexpr int CMD_BACK = 116;
-constexpr int CMD_TO_LEFT = 106;
-constexpr int CMD_TO_RIGHT = 109;
-constexpr int CMD_HELP_KEY = 152;
 
 // The frame characters, in settings.box_chars order.
 enum BoxChar : int { TOP_LEFT, TOP, TOP_RIGHT, LEFT, RIGHT, BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT };
@@ -221,19 +214,19 @@ int run_box(int m, int i) {
     int k = -1;
     if (v == INPUT_NOTHING) continue;
     if (v == INPUT_CANCEL) break;
-    if (v == -CMD_ENTER || v == -CMD_ENTER_ALT) {
+    if (v == -CMD_NEWLINE || v == -CMD_NEWLINE_ALT) {
       k = current;
-    } else if (v == ' ' || v == -CMD_DOWN_KEY) {
+    } else if (v == ' ' || v == -CMD_DOWN) {
       current = (current + 1) % b.count;
       continue;
-    } else if (v == -CMD_BACK || v == -CMD_UP_KEY) {
+    } else if (v == -CMD_BACKSPACE || v == -CMD_UP) {
       current = (current + b.count - 1) % b.count;
       continue;
-    } else if (v == -CMD_HELP_KEY) {
+    } else if (v == -CMD_HELP) {
       show_help(help_topic);
       draw_box(b, current);
       continue;
-    } else if (v == -CMD_TO_RIGHT || v == -CMD_TO_LEFT) {
+    } else if (v == -CMD_RIGHT || v == -CMD_LEFT) {
       // Sideways to the next pull-down only when the bar was highlighted.
       if (saved_active) {
         result = v;

@@ -5,7 +5,8 @@
 
 #include "nib/commands/macro_standin.h"
 #include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
+#include "nib/core/command_codes.h"
+#include "nib/core/dispatch.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/key_input.h"
@@ -16,11 +17,9 @@ namespace nib {
 
 BoxStack box_stack{};
 std::int16_t shown_bar = 0;
+std::int16_t help_topic = 0;
 
 namespace {
-
-constexpr int kLastLowCommand = 61;  // codes up to here go to the dispatcher's first group
-constexpr int kFirstMenuCommand = 48;
 
 // The menu each command from 48 opens; 0 for 55 (Delete part of the buffer).
 constexpr std::array<std::uint8_t, 13> kCommandMenus = {
@@ -48,7 +47,11 @@ int menu_box_position(int m, int* col, int* row) {
   return *col != 0 || *row != 0;
 }
 
-int run_item_command(int code) { return code <= kLastLowCommand ? dispatch_low(code) : dispatch_high(code); }
+int run_item_command(int code) { return dispatch_command(code); }
+
+void take_help_topic(int code) {
+  if (code > 0 && command_help_page(code) != 0) help_topic = static_cast<std::int16_t>(command_help_page(code));
+}
 
 int open_menu(int m, int i) {
   if (m < 1 || m > kMenus) return MENU_LEFT;
@@ -69,7 +72,7 @@ int open_menu(int m, int i) {
 }
 
 int menu_of_command(int code) {
-  const int index = code - kFirstMenuCommand;
+  const int index = code - CMD_MENU_BAR;
   if (index < 0 || index >= static_cast<int>(kCommandMenus.size())) return 0;
   return kCommandMenus[static_cast<std::size_t>(index)];
 }

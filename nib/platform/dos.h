@@ -62,6 +62,25 @@ int dos_close(int handle);                        // 0, or -1
 int dos_delete(const char* path);                 // 0, or -1
 int dos_rename(const char* from, const char* to); // 0, or -1; `to` must not exist
 
+// Commit file (DOS function 68h): what was written to `handle` is on the
+// disk when this returns (the host's fsync). 0, or -1.
+int dos_commit(int handle);
+
+// Gives the existing file `path` a second name `also`, which must not exist:
+// afterwards both names hold its text and `path` is untouched (a hard link
+// on the host; a copy, committed to the disk, where the host cannot link, as
+// across file systems). 0, or -1 with nothing changed (DOS_FILE_NOT_FOUND
+// when `path` does not exist).
+int dos_link(const char* path, const char* also);
+
+// Renames the file `from` to `to` in one step, whether or not `to` exists:
+// at every moment `to` names either its old file or the new one, never
+// nothing. An existing `to` keeps its host spelling and gives the new file
+// its permission bits; the directory entry is committed to the disk. Where
+// the two names lie on different host file systems the text is first copied
+// beside `to` and committed, then renamed. 0, or -1 with `to` unchanged.
+int dos_replace(const char* from, const char* to);
+
 // Find first / find next: DOS wildcards matched against DOS names.
 struct DosFind {
   char name[13];          // the DOS name found, "NAME.EXT"

@@ -12,10 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_errors.h"
+#include "nib/platform/dos_faults.h"
 #include "nib/platform/dos_namespace.h"
 
 extern char** environ;
@@ -28,6 +31,123 @@ enum class Device { NONE, NUL, CON, PRN };
 
 std::map<int, pid_t> printer_children;  // handle of a PRN pipe -> the lpr reading it
 std::string answer;                      // text handed out by dos_host_path
+
+// Regular files move to and from the host in large blocks: a file opened
+// for reading only is read ahead, a created file is written behind, so the
+// callers' small reads and writes (a text chunk at a time) cost a few host
+// calls, not one each. A caller reads exactly what a direct read would give.
+// A write the host refuses when the block goes out is reported by the next
+// write, read, seek, commit or close on that handle.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+struct HandleBlock {
+  std::unique_ptr<char[]> data{new char[kBlockBytes]};
+  bool writing = false;  // written behind (a created file); else read ahead
+  std::size_t next = 0;  // reading: the first byte not handed out
+  std::size_t end = 0;   // reading: the end of the bytes read; writing: the bytes waiting
+  int err = 0;           // writing: the host error of a block that did not go out
+};
+
+std::vector<std::unique_ptr<HandleBlock>> blocks;  // by handle; null for direct handles
+
+HandleBlock* block_of(int handle) {
+  if (handle < 0 || static_cast<std::size_t>(handle) >= blocks.size()) return nullptr;
+  return blocks[static_cast<std::size_t>(handle)].get();
+}
+
+void block_forget(int handle) {
+  if (block_of(handle)) blocks[static_cast<std::size_t>(handle)].reset();
+}
+
+// Only handles on regular files get a block.
+void block_start(int handle, bool writing) {
+  struct stat st;
+  if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (blocks.size() <= static_cast<std::size_t>(handle)) blocks.resize(static_cast<std::size_t>(handle) + 1);
+  blocks[static_cast<std::size_t>(handle)] = std::make_unique<HandleBlock>();
+  blocks[static_cast<std::size_t>(handle)]->writing = writing;
+}
+
+// One host read, repeated when a signal interrupts it. Bytes read, or -1.
+ssize_t read_host(int handle, void* buf, std::size_t n) {
+  for (;;) {
+    ssize_t got = read(handle, buf, n);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// Writes all `n` bytes unless the host refuses (or the disk is full: the
+// fault seam can make it so); the count written, with the host error in *err
+// when short.
+std::size_t write_host(int handle, const char* p, std::size_t n, int* err) {
+  const std::size_t fits = dos_fault_room(static_cast<unsigned>(n));
+  std::size_t done = 0;
+  *err = 0;
+  while (done < fits) {
+    ssize_t w = write(handle, p + done, fits - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      *err = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  if (!*err && fits < n) *err = ENOSPC;
+  return done;
+}
+
+// Sends the bytes waiting in a write-behind block. 0, or the host error,
+// which stays with the block for every later call.
+int flush_block(int handle, HandleBlock* b) {
+  if (b->err == 0 && b->end > 0) write_host(handle, b->data.get(), b->end, &b->err);
+  b->end = 0;
+  return b->err;
+}
+
+// Copies the whole of host file `in` into `out`. 0, or the host error.
+int copy_host(int in, int out) {
+  static char buf[65536];
+  for (;;) {
+    ssize_t n = read_host(in, buf, sizeof buf);
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    int err = 0;
+    write_host(out, buf, static_cast<std::size_t>(n), &err);
+    if (err) return err;
+  }
+}
+
+// Copies host file `from` into the open host file `out`, with `from`'s
+// permission bits, committed to the disk. 0, or the host error.
+int copy_into(const std::string& from, int out) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat st;
+  int err = fstat(in, &st) != 0 ? errno : copy_host(in, out);
+  close(in);
+  if (!err && fchmod(out, st.st_mode & 07777) != 0) err = errno;
+  if (!err && fsync(out) != 0) err = errno;
+  return err;
+}
+
+// Copies host file `from` to a new host file `to` (which must not exist).
+// 0, or the host error (then `to` does not exist).
+int copy_to_new(const std::string& from, const std::string& to) {
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) return errno;
+  int err = copy_into(from, out);
+  if (close(out) != 0 && !err) err = errno;
+  if (err) unlink(to.c_str());
+  return err;
+}
+
+// Commits a directory's entries to the disk, where the host allows it.
+void commit_directory(const std::string& dir) {
+  int fd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
 
 // DOS devices are found by name in any directory, with any extension.
 Device device_of(const char* path) {
@@ -124,40 +244,40 @@ int resolve_existing(const char* path, DosResolved* r, bool file_only) {
 // Moves a regular file to another host file system: a copy under the new
 // name, then the old one deleted. 0, or -1 (the new name is removed again).
 int move_across(const std::string& from, const std::string& to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
-  struct stat st;
-  fstat(in, &st);
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
-  if (out < 0) {
-    int err = errno;
-    close(in);
-    return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
-  }
-  char buf[65536];
-  int err = 0;
-  for (;;) {
-    ssize_t n = read(in, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) err = errno;
-      break;
-    }
-    for (ssize_t done = 0; done < n && !err;) {
-      ssize_t w = write(out, buf + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno != EINTR) err = errno;
-      if (w > 0) done += w;
-    }
-    if (err) break;
-  }
-  close(in);
-  if (close(out) != 0 && !err) err = errno;
-  if (err || unlink(from.c_str()) != 0) {
-    if (!err) err = errno;
+  int err = copy_to_new(from, to);
+  if (!err && unlink(from.c_str()) != 0) {
+    err = errno;
     unlink(to.c_str());
-    return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
   }
-  return 0;
+  return err ? dos_fail_errno(err, DOS_FILE_NOT_FOUND) : 0;
+}
+
+// Resolves the target of a rename, link or replace: 1 with *r, or 0 after
+// leaving the DOS error (no usable name, or a directory there).
+int resolve_target(const char* path, DosResolved* r) {
+  DosPath p;
+  if (!ns_parse(path, &p) || !ns_resolve(p, r)) return 0;
+  if (r->last.empty() || (r->exists && r->is_dir)) {
+    dos_fail(DOS_ACCESS_DENIED);
+    return 0;
+  }
+  return 1;
+}
+
+// The start of a call on two names (rename, link, replace): neither is a
+// device, the fault seam lets it go on, `from` exists (a file, unless
+// `dirs`) and `to` is a usable target. 1 with both resolved, or 0 after
+// leaving the DOS error.
+int resolve_pair(DosCall call, const char* from, const char* to, bool dirs, DosResolved* src, DosResolved* dst) {
+  if (device_of(from) != Device::NONE || device_of(to) != Device::NONE) {
+    dos_fail(DOS_ACCESS_DENIED);
+    return 0;
+  }
+  if (int err = dos_fault_take(call)) {
+    dos_fail_errno(err, DOS_PATH_NOT_FOUND);
+    return 0;
+  }
+  return resolve_existing(from, src, !dirs) && resolve_target(to, dst);
 }
 
 }  // namespace
@@ -172,16 +292,19 @@ int dos_open(const char* path, int mode) {
   if (Device dev = device_of(path); dev != Device::NONE) return open_device(dev, mode);
   int flags = host_flags(mode);
   if (flags < 0) return dos_fail(DOS_INVALID_ACCESS);
+  if (int err = dos_fault_take(DosCall::OPEN)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
   DosResolved r;
   if (!resolve_existing(path, &r, true)) return -1;
   int fd = open(r.host.c_str(), flags | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
+  if ((mode & 3) == DOS_READ) block_start(fd, false);
   dos_succeed();
   return fd;
 }
 
 int dos_create(const char* path, int attrib) {
   if (Device dev = device_of(path); dev != Device::NONE) return open_device(dev, DOS_WRITE);
+  if (int err = dos_fault_take(DosCall::CREATE)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
   DosPath p;
   DosResolved r;
   if (!ns_parse(path, &p) || !ns_resolve(p, &r)) return -1;
@@ -189,22 +312,57 @@ int dos_create(const char* path, int attrib) {
   mode_t perms = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
   int fd = open(r.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, perms);
   if (fd < 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
+  block_start(fd, true);
   dos_succeed();
   return fd;
 }
 
 int dos_read(int handle, void* buf, unsigned n) {
-  for (;;) {
-    ssize_t got = read(handle, buf, n);
-    if (got >= 0) {
-      dos_succeed();
-      return static_cast<int>(got);
-    }
-    if (errno != EINTR) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
+  if (int err = dos_fault_take(DosCall::READ)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
+  HandleBlock* ahead = block_of(handle);
+  if (ahead && ahead->writing && flush_block(handle, ahead)) return dos_fail_errno(ahead->err, DOS_FILE_NOT_FOUND);
+  if (!ahead || ahead->writing) {
+    ssize_t got = read_host(handle, buf, n);
+    if (got < 0) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
+    dos_succeed();
+    return static_cast<int>(got);
   }
+  char* out = static_cast<char*>(buf);
+  std::size_t done = 0;
+  while (done < n) {
+    if (ahead->next == ahead->end) {
+      ssize_t got = read_host(handle, ahead->data.get(), kBlockBytes);
+      if (got < 0) {
+        if (done > 0) break;  // the error comes with the next read
+        return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
+      }
+      if (got == 0) break;
+      ahead->next = 0;
+      ahead->end = static_cast<std::size_t>(got);
+    }
+    std::size_t take = std::min<std::size_t>(n - done, ahead->end - ahead->next);
+    std::memcpy(out + done, ahead->data.get() + ahead->next, take);
+    ahead->next += take;
+    done += take;
+  }
+  dos_succeed();
+  return static_cast<int>(done);
 }
 
 int dos_write(int handle, const void* buf, unsigned n) {
+  if (int err = dos_fault_take(DosCall::WRITE)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
+  HandleBlock* behind = block_of(handle);
+  if (behind && behind->writing) {
+    if ((behind->err || behind->end + n > kBlockBytes) && flush_block(handle, behind)) {
+      return dos_fail_errno(behind->err, DOS_FILE_NOT_FOUND);
+    }
+    if (n < kBlockBytes) {
+      std::memcpy(behind->data.get() + behind->end, buf, n);
+      behind->end += n;
+      dos_succeed();
+      return static_cast<int>(n);
+    }
+  }
   // A printer pipe whose lpr has gone must fail the write, not end the editor.
   bool pipe_to_printer = printer_children.count(handle) != 0;
   sigset_t pipe_set, old_set;
@@ -213,18 +371,8 @@ int dos_write(int handle, const void* buf, unsigned n) {
     sigaddset(&pipe_set, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
   }
-  const char* p = static_cast<const char*>(buf);
-  unsigned done = 0;
   int err = 0;
-  while (done < n) {
-    ssize_t w = write(handle, p + done, n - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    done += static_cast<unsigned>(w);
-  }
+  unsigned done = static_cast<unsigned>(write_host(handle, static_cast<const char*>(buf), n, &err));
   if (pipe_to_printer) {
     if (err == EPIPE) {
       struct timespec zero = {0, 0};
@@ -232,6 +380,7 @@ int dos_write(int handle, const void* buf, unsigned n) {
     }
     pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
   }
+  if (behind && err) behind->err = err;
   if (err && done == 0) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
   if (err) dos_fail_errno(err, DOS_FILE_NOT_FOUND);  // a short count tells the caller
   else dos_succeed();
@@ -241,6 +390,16 @@ int dos_write(int handle, const void* buf, unsigned n) {
 long dos_seek(int handle, long offset, int whence) {
   static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (whence < 0 || whence > 2) return dos_fail(DOS_INVALID_ACCESS);
+  if (HandleBlock* b = block_of(handle)) {
+    if (b->writing) {
+      if (flush_block(handle, b)) return dos_fail_errno(b->err, DOS_FILE_NOT_FOUND);
+    } else {
+      // The host's position is past the bytes read ahead; seek from the
+      // caller's position and read afresh.
+      if (whence == DOS_SEEK_CUR) offset -= static_cast<long>(b->end - b->next);
+      b->next = b->end = 0;
+    }
+  }
   off_t pos = lseek(handle, offset, kWhence[whence]);
   if (pos < 0) return dos_fail_errno(errno == ESPIPE ? EBADF : errno, DOS_FILE_NOT_FOUND);
   dos_succeed();
@@ -248,7 +407,13 @@ long dos_seek(int handle, long offset, int whence) {
 }
 
 int dos_close(int handle) {
+  HandleBlock* b = block_of(handle);
+  const int unwritten = b && b->writing ? flush_block(handle, b) : 0;
+  block_forget(handle);
+  int fault = dos_fault_take(DosCall::CLOSE);
+  if (!fault) fault = unwritten;
   if (close(handle) != 0 && errno != EINTR) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
+  if (fault) return dos_fail_errno(fault, DOS_FILE_NOT_FOUND);
   auto child = printer_children.find(handle);
   if (child != printer_children.end()) {
     int status = 0;
@@ -264,6 +429,7 @@ int dos_close(int handle) {
 
 int dos_delete(const char* path) {
   if (device_of(path) != Device::NONE) return dos_fail(DOS_ACCESS_DENIED);
+  if (int err = dos_fault_take(DosCall::DELETE)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
   DosResolved r;
   if (!resolve_existing(path, &r, true)) return -1;
   if (unlink(r.host.c_str()) != 0) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
@@ -272,17 +438,66 @@ int dos_delete(const char* path) {
 }
 
 int dos_rename(const char* from, const char* to) {
-  if (device_of(from) != Device::NONE || device_of(to) != Device::NONE) return dos_fail(DOS_ACCESS_DENIED);
   DosResolved src, dst;
-  if (!resolve_existing(from, &src, false)) return -1;
-  DosPath p;
-  if (!ns_parse(to, &p) || !ns_resolve(p, &dst)) return -1;
+  if (!resolve_pair(DosCall::RENAME, from, to, true, &src, &dst)) return -1;
   // The new name must be free under DOS rules: "MAIN.CPP" is taken by Main.CPP.
-  if (dst.exists || dst.last.empty()) return dos_fail(DOS_ACCESS_DENIED);
+  if (dst.exists) return dos_fail(DOS_ACCESS_DENIED);
   if (rename(src.host.c_str(), dst.host.c_str()) != 0) {
     if (errno != EXDEV || src.is_dir) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
     if (move_across(src.host, dst.host) != 0) return -1;
   }
+  dos_succeed();
+  return 0;
+}
+
+int dos_commit(int handle) {
+  if (int err = dos_fault_take(DosCall::COMMIT)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
+  if (HandleBlock* b = block_of(handle); b && b->writing && flush_block(handle, b)) {
+    return dos_fail_errno(b->err, DOS_FILE_NOT_FOUND);
+  }
+  if (fsync(handle) != 0 && errno != EINVAL && errno != EROFS) return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
+  dos_succeed();
+  return 0;
+}
+
+int dos_link(const char* path, const char* also) {
+  DosResolved src, dst;
+  if (!resolve_pair(DosCall::LINK, path, also, false, &src, &dst)) return -1;
+  if (dst.exists) return dos_fail(DOS_ACCESS_DENIED);
+  if (link(src.host.c_str(), dst.host.c_str()) != 0) {
+    // No hard links here (another file system, or one without links): a copy.
+    if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP) {
+      return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
+    }
+    if (int err = copy_to_new(src.host, dst.host)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
+  }
+  commit_directory(dst.host_dir);
+  dos_succeed();
+  return 0;
+}
+
+int dos_replace(const char* from, const char* to) {
+  DosResolved src, dst;
+  if (!resolve_pair(DosCall::REPLACE, from, to, false, &src, &dst)) return -1;
+  struct stat old;
+  if (dst.exists && stat(dst.host.c_str(), &old) == 0) chmod(src.host.c_str(), old.st_mode & 07777);
+  if (rename(src.host.c_str(), dst.host.c_str()) != 0) {
+    if (errno != EXDEV) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
+    // Another file system: a committed copy beside the target takes its
+    // place in one step.
+    std::string beside = ns_join_host(dst.host_dir, ".nib-replace-XXXXXX");
+    int fd = mkstemp(beside.data());
+    if (fd < 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
+    int err = copy_into(src.host, fd);
+    if (close(fd) != 0 && !err) err = errno;
+    if (!err && rename(beside.c_str(), dst.host.c_str()) != 0) err = errno;
+    if (err) {
+      unlink(beside.c_str());
+      return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
+    }
+    unlink(src.host.c_str());
+  }
+  commit_directory(dst.host_dir);
   dos_succeed();
   return 0;
 }

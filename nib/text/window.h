@@ -21,26 +21,6 @@
 
 namespace nib {
 
-// Command codes of the movement commands (the dispatcher runs them through
-// the functions below).
-constexpr int CMD_GOTO_LINE = 37;         // ask "Line number"; go to that line
-constexpr int CMD_UP = 98;                // cursor_up
-constexpr int CMD_WINDOW_TOP = 99;        // window_top
-constexpr int CMD_PAGE_UP = 100;          // page_up
-constexpr int CMD_TEXT_START = 101;       // text_start
-constexpr int CMD_DOWN = 102;             // cursor_down
-constexpr int CMD_WINDOW_BOTTOM = 103;    // window_bottom
-constexpr int CMD_PAGE_DOWN = 104;        // page_down
-constexpr int CMD_TEXT_END = 105;         // text_end
-constexpr int CMD_LEFT = 106;             // left_wrap
-constexpr int CMD_WORD_LEFT = 107;        // word_left_wrap
-constexpr int CMD_LINE_START = 108;       // line_start
-constexpr int CMD_RIGHT = 109;            // right_wrap
-constexpr int CMD_WORD_RIGHT = 110;       // word_right_wrap
-constexpr int CMD_LINE_END = 111;         // line_end
-constexpr int CMD_SCROLL_BACK = 113;      // scroll_line_back
-constexpr int CMD_SCROLL_FORWARD = 114;   // scroll_line_forward
-
 // The text column vertical moves try to keep (process-wide).
 extern std::int16_t goal_col;
 

@@ -21,6 +21,7 @@
 #include "nib/core/editor.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
+#include "nib/files/file_io.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/video.h"
@@ -112,6 +113,12 @@ class EditorStart : public ::testing::Test {
   int count_notes(const std::string& prefix) {
     return static_cast<int>(std::count_if(standin_log().begin(), standin_log().end(),
                                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+  }
+  // The buffers a load has given a file.
+  static int loads() {
+    int n = 0;
+    for (int i = 0; i < kBufferCount; ++i) n += (i == current_index ? current_buffer : buffer_slots[i]).has_file;
+    return n;
   }
 
   fs::path root_, old_cwd_;
@@ -215,7 +222,7 @@ TEST_F(EditorStart, LineNumbersBelowOneMeanTheFirstLine) {
 TEST_F(EditorStart, SixthArgumentIsRefusedWithMessage13) {
   ASSERT_EQ(start({"a.c", "b.c", "c.c", "d.c", "e.c+3", "f.c+9"}), 1);
   EXPECT_EQ(count_notes("error 13"), 1);
-  EXPECT_EQ(count_notes("load "), 5);
+  EXPECT_EQ(loads(), 5);
   const char* names[] = {"a.c", "b.c", "c.c", "d.c", "e.c"};
   for (int i = 0; i < kBufferCount; ++i) EXPECT_EQ(std::string(file_of(i)), here_ + names[i]);
   EXPECT_EQ(current_index, 0);
@@ -242,7 +249,7 @@ TEST_F(EditorStart, WithoutArgumentsTheRememberedFilesComeBackAtTheirPlaces) {
   EXPECT_EQ(cursor_line(2), 4);
   EXPECT_EQ(cursor_line(4), 19);
   EXPECT_STREQ(file_of(1), "");
-  EXPECT_EQ(count_notes("load "), 3);
+  EXPECT_EQ(loads(), 3);
   select_buffer(0);
   EXPECT_EQ(current_buffer.cursor_col + current_buffer.left_col, 2);
   EXPECT_EQ(pending_key, 0);
@@ -276,7 +283,7 @@ TEST_F(EditorStart, TerminalBelow80By25IsRefusedBeforeAnythingElse) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("60 columns"), std::string::npos) << out;
   EXPECT_FALSE(display.is_open);
-  EXPECT_EQ(count_notes("load "), 0);
+  EXPECT_EQ(loads(), 0);
 }
 
 TEST_F(EditorStart, KeymapGuardReportsADamagedKeyMapAndCarriesOn) {

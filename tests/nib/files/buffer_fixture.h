@@ -11,7 +11,7 @@
 #include "nib/config/settings.h"
 #include "nib/files/close_standin.h"
 #include "nib/files/edit_buffer.h"
-#include "nib/files/file_io_standin.h"
+#include "save_double.h"
 #include "nib/menus/menu.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/interrupt.h"

@@ -38,14 +38,15 @@ class RoundTrip : public ::testing::Test {
   }
   // QCONFIG for the test: notes that it ran, whether it saw the area and
   // its argument count; makes the first remembered file c:\x\b.c (as a
-  // configuration program may change NIB.CFG); gives the next editor Alt X
-  // as its only key; ends with `code`.
+  // configuration program may change NIB.CFG); gives the next editor Esc
+  // (for "Cannot create output file": there is no c:\x to save b.c in) and
+  // Alt X as its keys; ends with `code`.
   void qconfig(int code) {
     s_.write("bin/qconfig",
              "#!/bin/sh\n"
              "echo \"ran ${NIB_LAUNCHER:-without area} $#\" >> marker\n"
              "printf 'c:\\\\x\\\\b.c\\000' | dd of=NIB.CFG bs=1 seek=2262 conv=notrunc 2>/dev/null\n"
-             "echo 0x12D > keys\n"
+             "printf '0x1B\\n0x12D\\n' > keys\n"
              "exit " + std::to_string(code) + "\n",
              true);
   }

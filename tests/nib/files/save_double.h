@@ -1,4 +1,6 @@
-// STAND-IN test hooks of save_buffer (nib/files/file_io_standin.cpp).
+// A scripted save_buffer for the tests of the closing sequence, linked in
+// place of the real one (save_double.cpp): the tests there are about which
+// buffers are asked about, saved and emptied, not about the files.
 #pragma once
 
 #include <vector>

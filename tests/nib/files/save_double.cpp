@@ -1,10 +1,12 @@
-// STAND-IN until loading and saving are built: save_buffer writes nothing,
-// gives the results a test scripted (success otherwise) and does what a
-// save does to the buffer afterwards.
+// save_buffer for the closing-sequence tests: it writes nothing, gives the
+// results a test scripted (success otherwise) and does what a save does to
+// the buffer afterwards. Being linked before the editor's library, it is
+// the save_buffer those tests call; file_save.cpp holds nothing else they
+// need, so the real one is never pulled in beside it.
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
-#include "nib/files/file_io_standin.h"
 #include "nib/files/standin_log.h"
+#include "save_double.h"
 
 namespace nib {
 

@@ -1,0 +1,63 @@
+// File access shared by loading, saving, File Read and File Write (and the
+// macro and key-log files): opening by name, creating with confirmation, and
+// writing text with its line ends converted.
+#include <cstring>
+
+#include "nib/config/settings.h"
+#include "nib/files/file_io.h"
+#include "nib/files/file_names.h"
+#include "nib/files/line_ends.h"
+#include "nib/platform/dos.h"
+#include "nib/screen/message.h"
+
+namespace nib {
+
+namespace {
+
+constexpr int kCreateMode = 3;       // open_file: create (or truncate)
+char staging[kStagingBytes];         // one chunk's text on its way to the disk
+
+}  // namespace
+
+int open_file(const char* name, int mode) {
+  if (!split_path(name)) return -1;
+  return mode == kCreateMode ? dos_create(open_name, DOS_ATTR_NORMAL) : dos_open(open_name, mode);
+}
+
+int create_file_confirm(const char* name) {
+  if (!split_path(name)) return -1;
+  const int existing = dos_open(open_name, DOS_READ);
+  if (existing >= 0) {
+    dos_close(existing);
+    if (ask(kMsgFileExists) != answer_yes) return -1;
+  }
+  return dos_create(open_name, DOS_ATTR_NORMAL);
+}
+
+int write_text(int handle, const char* text, std::int32_t count) {
+  constexpr std::size_t kPiece = kStagingBytes / 2;  // characters that always fit once staged
+  std::size_t left = count > 0 ? strnlen(text, static_cast<std::size_t>(count)) : 0;
+  while (left > 0) {
+    const std::size_t take = left < kPiece ? left : kPiece;
+    const int staged = static_cast<int>(expand_line_ends(text, take, staging));
+    if (dos_write(handle, staging, static_cast<unsigned>(staged)) != staged) {
+      show_error(kMsgWriteError);
+      return 0;
+    }
+    text += take;
+    left -= take;
+  }
+  return 1;
+}
+
+int write_eof(int handle) {
+  if (settings.append_eof == 0) return 1;
+  const char mark = kCtrlZ;
+  if (dos_write(handle, &mark, 1) != 1) {
+    show_error(kMsgWriteError);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace nib

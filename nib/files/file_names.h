@@ -1,0 +1,46 @@
+// File names as the editor keeps them: full lower-case DOS paths with '\'
+// separators and 8.3 components ("c:\work\src\main.cpp"), expanded from
+// what the user types, split into their parts, and the temporary and backup
+// names a buffer saves through.
+//
+// The parts of the last split are kept in one set of scratch strings for the
+// whole program; every split_path overwrites them.
+#pragma once
+
+namespace nib {
+
+constexpr int PATH_BYTES = 80;  // every name here, with its NUL (the EditBuffer name fields)
+
+extern char dir_part[PATH_BYTES];   // drive and directory, ending in '\' (or ':'), or ""
+extern char base_part[PATH_BYTES];  // the name before the last dot of the last component
+extern char ext_part[PATH_BYTES];   // the text after that dot, without it, or ""
+extern char open_name[PATH_BYTES];  // the whole split name: what open_file hands to DOS
+
+// Expands a typed name into `dest` (PATH_BYTES): the drive ("a:" + the
+// current drive when none is typed), then, unless the name starts with '\'
+// or '/', the current directory of that drive, then the name up to its first
+// space, '/' turned into '\' and A-Z into a-z. 1; 0 when the result would not
+// fit (dest is then ""). Nothing is shown.
+int full_path(char* dest, const char* source);
+
+// Rewrites a path that begins "x:\" in place: "dir\.." drops the component
+// before it (never the root), "\.\" and empty components go, a second dot in
+// a component is dropped, names are cut to 8 characters and extensions to 3.
+// Other paths are left alone.
+void normalise_path(char* path);
+
+// Copies `path` into open_name up to the first character at or below space
+// and fills dir_part, base_part and ext_part from it. 1; 0 when the path is
+// empty or does not fit in PATH_BYTES (all four are then ""). Nothing shown.
+int split_path(const char* path);
+
+// Fills the current buffer's file_name, temp_name and backup_name from a
+// typed name: the full normalised path; the backup beside the file, or in
+// settings.backup_dir when that names a directory on the file's drive, under
+// the file's own name there, else with the extension "bak" ("old" for a
+// .bak file); the temporary file in the same directory with the extension
+// "$$$" ("!!!" for a .$$$ file). 1; 0 when a name would not fit in its
+// field (the three are then ""). Nothing is shown.
+int make_file_names(const char* typed);
+
+}  // namespace nib

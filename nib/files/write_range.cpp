@@ -1,0 +1,59 @@
+// File Write: part of the buffer, chosen by the user, to a file of its own.
+#include "nib/files/edit_buffer.h"
+#include "nib/files/file_io.h"
+#include "nib/files/range_standin.h"
+#include "nib/platform/dos.h"
+#include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
+#include "nib/text/window.h"
+
+namespace nib {
+
+namespace {
+
+// The cursor back where the chooser found it (MARK_RETURN).
+void cursor_back() {
+  EditBuffer& b = current_buffer;
+  TextPos p = b.cursor;
+  goto_pos(p, pos_seek(p, b.cursor_offset, b.marks[MARK_RETURN]));
+}
+
+}  // namespace
+
+std::int32_t write_range(const char* name) {
+  const std::int32_t length = choose_range(RANGE_TAG, 0, 0);
+  if (length <= 0) {
+    cursor_back();
+    return length;
+  }
+  const int handle = create_file_confirm(name);
+  if (handle < 0) {
+    cursor_back();
+    show_error(kMsgCannotCreate);
+    return 0;
+  }
+  const EditBuffer& b = current_buffer;
+  std::int32_t left = length;
+  for (TextPos p = b.cursor; left > 0 && *p.ptr != '\0';) {
+    const std::int32_t in_chunk = static_cast<std::int32_t>(p.chunk->text + p.chunk->length - p.ptr);
+    const std::int32_t piece = in_chunk < left ? in_chunk : left;
+    if (!write_text(handle, p.ptr, piece)) {
+      dos_close(handle);
+      cursor_back();
+      return 0;
+    }
+    left -= piece;
+    if (check_interrupt()) break;
+    if (p.chunk->next == nullptr) break;
+    p = TextPos{p.chunk->next, p.chunk->next->text};
+  }
+  int ok = write_eof(handle);
+  if (dos_close(handle) != 0 && ok) {
+    show_error(kMsgWriteError);
+    ok = 0;
+  }
+  cursor_back();
+  return ok;
+}
+
+}  // namespace nib

@@ -1,0 +1,58 @@
+// The block conversions of line ends: the fast ways against the plain byte
+// walks, on random blocks dense and sparse in CR, LF and NUL, of every
+// length around the widths the fast ways work in.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "nib/files/line_ends.h"
+
+namespace nib {
+namespace {
+
+std::string random_block(std::mt19937& rng, std::size_t n, int special_percent) {
+  static const char kSpecial[] = {'\r', '\n', '\0', '\r', '\n'};
+  std::uniform_int_distribution<int> percent(0, 99), byte(1, 255), pick(0, 4);
+  std::string s(n, ' ');
+  for (char& c : s) c = percent(rng) < special_percent ? kSpecial[pick(rng)] : static_cast<char>(byte(rng));
+  return s;
+}
+
+TEST(LineEnds, FastWaysGiveWhatThePlainWalksGive) {
+  std::mt19937 rng(99);
+  for (int density : {0, 2, 30, 100}) {
+    for (std::size_t n = 0; n <= 2048; n += (n < 80 ? 1 : 157)) {
+      SCOPED_TRACE("density " + std::to_string(density) + ", " + std::to_string(n) + " bytes");
+      const std::string block = random_block(rng, n, density);
+
+      std::string fast = block, plain = block;
+      std::int32_t fast_lines = -1, plain_lines = -1;
+      const std::size_t fast_kept = strip_line_ends(fast.data(), n, &fast_lines);
+      const std::size_t plain_kept = strip_line_ends_plain(plain.data(), n, &plain_lines);
+      ASSERT_EQ(fast_kept, plain_kept);
+      ASSERT_EQ(fast.substr(0, fast_kept), plain.substr(0, plain_kept));
+      ASSERT_EQ(fast_lines, plain_lines);
+      ASSERT_EQ(plain.substr(0, plain_kept).find_first_of(std::string("\r\0", 2)), std::string::npos);
+
+      std::string fast_out(2 * n + 1, '#'), plain_out(2 * n + 1, '#');
+      const std::size_t fast_size = expand_line_ends(block.data(), n, fast_out.data());
+      const std::size_t plain_size = expand_line_ends_plain(block.data(), n, plain_out.data());
+      ASSERT_EQ(fast_size, plain_size);
+      ASSERT_EQ(fast_out.substr(0, fast_size), plain_out.substr(0, plain_size));
+      ASSERT_EQ(fast_out[2 * n], '#');  // nothing written past the room given
+    }
+  }
+}
+
+TEST(LineEnds, PlainWalksConvertAsTheFilesNeed) {
+  std::string text("a\r\nb\rc\0d\n", 9);
+  std::int32_t lines = 0;
+  EXPECT_EQ(text.substr(0, strip_line_ends_plain(text.data(), text.size(), &lines)), "a\nbcd\n");
+  EXPECT_EQ(lines, 2);
+  char out[16];
+  EXPECT_EQ(std::string(out, expand_line_ends_plain("x\n\ny", 4, out)), "x\r\n\r\ny");
+}
+
+}  // namespace
+}  // namespace nib
