@@ -197,7 +197,9 @@ int run_box(int m, int i) {
   menu_view.box_open = 1;
   menu_view.box_col = static_cast<std::int16_t>(b.col);
   menu_view.box_row = static_cast<std::int16_t>(b.row);
-  menu_view.box_height = static_cast<std::int16_t>(b.count + kRowsBelowItems);
+  // The mouse takes the item rows for the box: a pointer resting on the
+  // separator or the help would have the highlight chase it round for ever.
+  menu_view.box_height = static_cast<std::int16_t>(b.count);
 
   status_enabled = 0;
   bar_active = 0;
