@@ -97,6 +97,11 @@ void MenuTest::start(const std::string& text, bool banner) {
   update_status();
 }
 
+void MenuTest::cursor_at(std::int32_t x) {
+  TextPos p = current_buffer.cursor;
+  goto_pos(p, pos_seek(p, current_buffer.cursor_offset, x));
+}
+
 void MenuTest::script(const std::vector<Step>& s) { steps.assign(s.begin(), s.end()); }
 int MenuTest::steps_left() { return static_cast<int>(steps.size()); }
 const std::vector<Wait>& MenuTest::waits() { return noted; }

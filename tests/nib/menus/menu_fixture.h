@@ -46,6 +46,8 @@ class MenuTest : public ::testing::Test {
   // The text of buffer 1 is `text` with the cursor at offset 0, everything
   // drawn; the bar is the permanent menu bar unless `banner`.
   static void start(const std::string& text, bool banner = false);
+  // Moves the cursor to offset x as the editor does, the window with it.
+  static void cursor_at(std::int32_t x);
 
   // Runs `steps` as the keyboard and the mouse while fn runs; fn's result.
   template <typename F>

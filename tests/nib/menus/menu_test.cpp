@@ -314,7 +314,7 @@ TEST_F(MenuTest, EscInAPullDownClosesThePermanentBarButReturnsToTheBanner) {
 
 TEST_F(MenuTest, ACommandFromTheBarOrAPullDownRunsAndGivesTheMenuLevelBack) {
   start("0123456789\n");
-  put_cursor(7);
+  cursor_at(7);
   EXPECT_EQ(with_script({key('m'), key('s')}, [] { return open_menu(MENU_BAR, 0); }), 1);  // Move, Start
   EXPECT_EQ(current_buffer.cursor_offset, 0);
   EXPECT_EQ(menu_depth, 0);
@@ -359,7 +359,7 @@ TEST_F(MenuTest, AShortScreenShowsAtMostNineteenItemsOfABoxOnRowTwo) {
 
 TEST_F(MenuTest, TheMouseChoosesOnTheBarAndInAPullDown) {
   start("0123456789\n");
-  put_cursor(3);
+  cursor_at(3);
   // A click on Block opens it; the pointer on its second row moves the
   // highlight there; a click chooses it: blocK marks the block end.
   EXPECT_EQ(with_script({click(16, 0), point(17, 3), click(17, 3)}, [] { return open_menu(MENU_BAR, 0); }), 1);
