@@ -7,10 +7,11 @@
 #include <type_traits>
 
 #include "nib/commands/block_standin.h"
+#include "nib/commands/choose_range.h"
 #include "nib/core/dispatcher_commands.h"
 #include "nib/core/editor.h"
 #include "nib/files/edit_buffer.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/status_line.h"
@@ -113,26 +114,26 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_UNASSIGNED_61, unassigned},
     {CMD_UPDATE, call<update_command>},
     {CMD_MARK_PLACE, call<numbered_command>},
-    {CMD_MARK_PLACE_1, not_built},
-    {CMD_MARK_PLACE_2, not_built},
-    {CMD_MARK_PLACE_3, not_built},
-    {CMD_MARK_PLACE_4, not_built},
-    {CMD_MARK_PLACE_5, not_built},
-    {CMD_MARK_PLACE_6, not_built},
-    {CMD_MARK_PLACE_7, not_built},
-    {CMD_MARK_PLACE_8, not_built},
-    {CMD_MARK_PLACE_9, not_built},
+    {CMD_MARK_PLACE_1, call<place_mark>},
+    {CMD_MARK_PLACE_2, call<place_mark>},
+    {CMD_MARK_PLACE_3, call<place_mark>},
+    {CMD_MARK_PLACE_4, call<place_mark>},
+    {CMD_MARK_PLACE_5, call<place_mark>},
+    {CMD_MARK_PLACE_6, call<place_mark>},
+    {CMD_MARK_PLACE_7, call<place_mark>},
+    {CMD_MARK_PLACE_8, call<place_mark>},
+    {CMD_MARK_PLACE_9, call<place_mark>},
     {CMD_MARK_GOTO, call<numbered_command>},
-    {CMD_MARK_GOTO_1, not_built},
-    {CMD_MARK_GOTO_2, not_built},
-    {CMD_MARK_GOTO_3, not_built},
-    {CMD_MARK_GOTO_4, not_built},
-    {CMD_MARK_GOTO_5, not_built},
-    {CMD_MARK_GOTO_6, not_built},
-    {CMD_MARK_GOTO_7, not_built},
-    {CMD_MARK_GOTO_8, not_built},
-    {CMD_MARK_GOTO_9, not_built},
-    {CMD_MATCH_BRACKET, not_built},
+    {CMD_MARK_GOTO_1, call<goto_mark>},
+    {CMD_MARK_GOTO_2, call<goto_mark>},
+    {CMD_MARK_GOTO_3, call<goto_mark>},
+    {CMD_MARK_GOTO_4, call<goto_mark>},
+    {CMD_MARK_GOTO_5, call<goto_mark>},
+    {CMD_MARK_GOTO_6, call<goto_mark>},
+    {CMD_MARK_GOTO_7, call<goto_mark>},
+    {CMD_MARK_GOTO_8, call<goto_mark>},
+    {CMD_MARK_GOTO_9, call<goto_mark>},
+    {CMD_MATCH_BRACKET, call<match_bracket_command>},
     {CMD_BLOCK_START, call<block_start_here>},
     {CMD_BLOCK_END, call<block_end_here>},
     {CMD_TAG_PLACE, not_built},

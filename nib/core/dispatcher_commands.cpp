@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "nib/commands/choose_range.h"
 #include "nib/commands/macro_standin.h"
 #include "nib/config/settings.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
-#include "nib/files/menu_standin.h"
-#include "nib/files/range_standin.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
@@ -26,21 +25,9 @@ std::int16_t last_graphic = -1;
 
 namespace {
 
-constexpr int kRangeLines = 8;         // the chooser's item "No of lines"
 constexpr int kMaxSetting = 0x7FFF;    // margins and the sequence number are 16-bit
 constexpr int kDefaultTabWidth = 8;
 constexpr int kMaxTabWidth = 40;
-
-struct MenuKey {
-  std::uint8_t code;  // the command
-  std::uint8_t menu;  // the menu it opens
-};
-
-constexpr MenuKey kMenuKeys[] = {
-    {CMD_MENU_BAR, 1},      {CMD_MENU_QUICK, 13},  {CMD_MENU_BLOCKFILE, 12}, {CMD_MENU_FILE, 2},
-    {CMD_MENU_MOVE, 3},     {CMD_MENU_EDIT, 4},    {CMD_MENU_BLOCK, 5},      {CMD_MENU_SEARCH, 7},
-    {CMD_MENU_COMPILE, 8},  {CMD_MENU_RECORD, 9},  {CMD_MENU_PLAY, 10},      {CMD_MENU_TEXT, 11},
-};
 
 }  // namespace
 
@@ -123,19 +110,12 @@ int tab_width_command(int) {
 }
 
 int delete_part_command(int) {
-  const std::int32_t length = choose_range(kRangeLines, 1, 0);
+  const std::int32_t length = choose_range(RANGE_LINES, 1, 0);
   if (length <= 0) return 0;
   delete_saved(length);
   redraw_rows(REDRAW_MARK, window_top_row, settings.screen_last_row);
   goto_offset(current_buffer.marks[MARK_RETURN]);
   return 1;
-}
-
-int menu_command(int code) {
-  for (const MenuKey& key : kMenuKeys) {
-    if (key.code == code) return open_menu(key.menu, 0);
-  }
-  return 0;
 }
 
 int update_command(int) {

@@ -1,7 +1,7 @@
 // The commands whose whole behaviour lives in the dispatcher: the File
 // commands' dialogue, Graphic, the sequence number, margins and tab width,
-// Update, the prompted mark and macro numbers, deleting a chosen part, the
-// menu keys and the exit commands. Each takes its command code and answers
+// Update, the prompted mark and macro numbers, deleting a chosen part and
+// the exit commands. Each takes its command code and answers
 // 1 when it ran, 0 when it was cancelled or did nothing; whatever went wrong
 // has been shown.
 #pragma once
@@ -26,7 +26,6 @@ int seq_set_command(int code);     // 14: "Set sequence number to" 0 or more
 int margin_command(int code);      // 32, 33: "Left margin", "Right margin" (typed 1-based)
 int tab_width_command(int code);   // 34: "Tab width" 1-40, else 8; the window follows
 int delete_part_command(int code); // 55: a chosen part into the deletion buffer
-int menu_command(int code);        // 48-54, 56-60: the menu the key opens; its result
 int update_command(int code);      // 62: reserved rows and the whole window redrawn at once
 int numbered_command(int code);    // 63, 73 "Mark number" 1-9; 130, 141 "Macro number" 0-9; then that code
 

@@ -13,10 +13,6 @@ namespace nib {
 // Clears the key layer's prefix state (nothing to clear yet).
 void clear_key_prefix();
 
-// Menus: tells the mouse layer where the menu bar's items stand and their
-// hot letters (there are no menus yet).
-void init_menus();
-
 // Key log and macro replay files: closes them (none can be open yet).
 void close_key_logs();
 

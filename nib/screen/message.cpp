@@ -6,7 +6,7 @@
 #include "nib/commands/macro_standin.h"
 #include "nib/core/command_codes.h"
 #include "nib/config/help_standin.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/reserved_rows.h"

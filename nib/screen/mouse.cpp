@@ -7,7 +7,7 @@
 #include "nib/config/settings.h"
 #include "nib/core/dispatch.h"
 #include "nib/files/edit_buffer.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
