@@ -2,8 +2,9 @@
 // type it: it takes the alternate screen and gives it back on Alt X; a
 // failed launcher run is reported on the shell's screen and a key brings the
 // editor back; a terminal narrower than 80 columns is refused; text typed,
-// deleted and restored with the default keys is saved byte for byte, and a
-// second session's save keeps the first as the backup.
+// deleted and restored with the default keys is saved byte for byte (with
+// its key, then from the File menu), and a second session's save keeps the
+// first as the backup.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,7 +100,9 @@ TEST(EditorTerminal, TypedTextIsSavedAndTheNextSaveKeepsABackup) {
     ASSERT_TRUE(tmux.wait_for_text("int y;")) << tmux.screen();
     tmux.send("// ");
     ASSERT_TRUE(tmux.wait_for_text("// int x;")) << tmux.screen();
-    tmux.send("\x1b[1;2S");
+    tmux.send("\x1b" "f");  // Alt F: the bar with File pulled down
+    ASSERT_TRUE(tmux.wait_for_text("Save file and edit new")) << tmux.screen();  // the help of its first item
+    tmux.send("s");  // File Save
     nib_test::wait_for_file_text(s.path("hello.c").string(), "// int x;");
     tmux.send("\x1bx");
     ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
