@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "nib/commands/choose_range.h"
 #include "nib/commands/macro_standin.h"
@@ -25,9 +24,7 @@ std::int16_t last_graphic = -1;
 
 namespace {
 
-constexpr int kMaxSetting = 0x7FFF;    // margins and the sequence number are 16-bit
-constexpr int kDefaultTabWidth = 8;
-constexpr int kMaxTabWidth = 40;
+constexpr int kMaxSetting = 0x7FFF;  // margins and the sequence number are 16-bit
 
 }  // namespace
 
@@ -54,7 +51,7 @@ int read_file_command(int) {
 
 int write_part_command(int) {
   if (prompt_file_name(MSG_FILE_TO_WRITE, file_input) <= 0) return 0;
-  return write_range(file_input) > 0 ? 1 : 0;
+  return static_cast<int>(write_range(file_input));  // 1, or the chooser's answer, or 0
 }
 
 int exit_command(int code) {
@@ -109,13 +106,24 @@ int tab_width_command(int) {
   return 1;
 }
 
+namespace {
+// Back where the chooser said, when the cursor is not there already (a jump
+// never lands on the end of the text, where the cursor may stand).
+void back_to_return_mark() {
+  const std::int32_t back = current_buffer.marks[MARK_RETURN];
+  if (current_buffer.cursor_offset != back) goto_offset(back);
+}
+}  // namespace
+
 int delete_part_command(int) {
   const std::int32_t length = choose_range(RANGE_LINES, 1, 0);
-  if (length <= 0) return 0;
-  delete_saved(length);
-  redraw_rows(REDRAW_MARK, window_top_row, settings.screen_last_row);
-  goto_offset(current_buffer.marks[MARK_RETURN]);
-  return 1;
+  if (length > 0) {
+    delete_saved(length);
+    redraw_rows(REDRAW_MARK, window_top_row, settings.screen_last_row);
+  }
+  back_to_return_mark();
+  // A list left sideways from the bar answers the bar's move (negative).
+  return length > 0 ? 1 : static_cast<int>(length);
 }
 
 int update_command(int) {
