@@ -19,6 +19,8 @@ void cancel_playback() {
   update_status();
 }
 
+void macro_menu_opened() {}
+
 void macro_standin_playing(int p) { playing = p; }
 
 }  // namespace nib

@@ -16,6 +16,11 @@ int macro_playing();
 // line.
 void cancel_playback();
 
+// A menu opens from the text while a macro is being recorded: remembers the
+// macro's length, so that recording ended inside the menu leaves out the
+// keys that opened and walked it.
+void macro_menu_opened();
+
 // Test hook: a macro is being played back (1) or not (0).
 void macro_standin_playing(int playing);
 

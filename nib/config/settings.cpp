@@ -4,132 +4,133 @@
 #include <string_view>
 
 #include "nib/config/settings.h"
+#include "nib/core/command_codes.h"
 
 namespace nib {
 namespace {
 
 struct KeyBinding {
   std::uint8_t index;    // key map entry: control key - 1, or 32 + scan code
-  std::uint8_t command;  // the command the key runs
+  std::uint8_t command;  // the command code the key runs
 };
 
 // Every key bound by default; all other entries are 0 (unbound).
 constexpr KeyBinding kDefaultBindings[] = {
-    {0, 107},   // Ctrl A: CMD_WORD_LEFT
-    {1, 41},    // Ctrl B: CMD_FORMAT
-    {2, 104},   // Ctrl C: CMD_PAGE_DOWN
-    {3, 109},   // Ctrl D: CMD_RIGHT
-    {4, 98},    // Ctrl E: CMD_UP
-    {5, 110},   // Ctrl F: CMD_WORD_RIGHT
-    {6, 115},   // Ctrl G: CMD_DELETE_CHAR
-    {7, 116},   // Bksp (^H): CMD_BACKSPACE
-    {8, 45},    // Tab (^I): CMD_TAB
-    {9, 46},    // Ctrl cr: CMD_NEWLINE
-    {10, 50},   // Ctrl K: CMD_MENU_BLOCKFILE
-    {11, 123},  // Ctrl L: CMD_SEARCH_AGAIN
-    {12, 46},   // cr (^M): CMD_NEWLINE
-    {13, 112},  // Ctrl N: CMD_OPEN_LINE
-    {16, 49},   // Ctrl Q: CMD_MENU_QUICK
-    {17, 100},  // Ctrl R: CMD_PAGE_UP
-    {18, 106},  // Ctrl S: CMD_LEFT
-    {19, 117},  // Ctrl T: CMD_DELETE_WORD
-    {20, 118},  // Ctrl U: CMD_DELETE_EOL
-    {21, 97},   // Ctrl V: CMD_TOGGLE_MODE
-    {22, 113},  // Ctrl W: CMD_SCROLL_BACK
-    {23, 102},  // Ctrl X: CMD_DOWN
-    {24, 119},  // Ctrl Y: CMD_DELETE_LINE
-    {25, 114},  // Ctrl Z: CMD_SCROLL_FORWARD
-    {26, 48},   // Esc (^[): CMD_MENU_BAR
-    {47, 16},   // Shift Tab: CMD_AUTO_INDENT
-    {48, 3},    // Alt Q: CMD_ABORT
-    {49, 5},    // Alt W: CMD_WRITE_PART
-    {50, 53},   // Alt E: CMD_MENU_EDIT
-    {51, 58},   // Alt R: CMD_MENU_RECORD
-    {52, 60},   // Alt T: CMD_MENU_TEXT
-    {53, 44},   // Alt Y: CMD_YANK
-    {54, 15},   // Alt U: CMD_COMMENT
-    {55, 4},    // Alt I: CMD_READ_FILE
-    {56, 20},   // Alt O: CMD_COMPARE
-    {57, 59},   // Alt P: CMD_MENU_PLAY
-    {62, 84},   // Alt A: CMD_BLOCK_START
-    {63, 56},   // Alt S: CMD_MENU_SEARCH
-    {64, 55},   // Alt D: CMD_DELETE_PART
-    {65, 51},   // Alt F: CMD_MENU_FILE
-    {66, 26},   // Alt G: CMD_REPLACE_GLOBAL
-    {67, 90},   // Alt H: CMD_HILITE
-    {68, 83},   // Alt J: CMD_MATCH_BRACKET
-    {69, 24},   // Alt K: CMD_FIND_CASE
-    {70, 32},   // Alt L: CMD_LEFT_MARGIN
-    {76, 85},   // Alt Z: CMD_BLOCK_END
-    {77, 9},    // Alt X: CMD_EXIT
-    {78, 57},   // Alt C: CMD_MENU_COMPILE
-    {79, 7},    // Alt V: CMD_SAVE_EXIT
-    {80, 54},   // Alt B: CMD_MENU_BLOCK
-    {81, 37},   // Alt N: CMD_GOTO_LINE
-    {82, 52},   // Alt M: CMD_MENU_MOVE
-    {91, 152},  // F1: CMD_HELP
-    {92, 124},  // F2: CMD_RESTORE
-    {93, 94},   // F3: CMD_BLOCK_RESTORE
-    {94, 93},   // F4: CMD_BLOCK_SAVE
-    {95, 87},   // F5: CMD_TAG_SWAP
-    {96, 86},   // F6: CMD_TAG_PLACE
-    {97, 121},  // F7: CMD_SEARCH_NEXT
-    {98, 122},  // F8: CMD_SEARCH_LAST
-    {99, 17},   // F9: CMD_COMPILE
-    {100, 18},  // F10: CMD_DEBUG
-    {103, 108}, // Home: CMD_LINE_START
-    {104, 98},  // Up: CMD_UP
-    {105, 100}, // PgUp: CMD_PAGE_UP
-    {107, 106}, // Left: CMD_LEFT
-    {109, 109}, // Right: CMD_RIGHT
-    {111, 111}, // End: CMD_LINE_END
-    {112, 102}, // Down: CMD_DOWN
-    {113, 104}, // PgDn: CMD_PAGE_DOWN
-    {114, 97},  // Ins: CMD_TOGGLE_MODE
-    {115, 115}, // Del: CMD_DELETE_CHAR
-    {117, 6},   // Shift F2: CMD_SAVE_ALL
-    {118, 2},   // Shift F3: CMD_EDIT_FILE
-    {119, 1},   // Shift F4: CMD_SAVE
-    {121, 21},  // Shift F6: CMD_SYSTEM
-    {122, 23},  // Shift F7: CMD_FIND
-    {123, 25},  // Shift F8: CMD_REPLACE
-    {124, 19},  // Shift F9: CMD_MAKE
-    {125, 40},  // Shift F10: CMD_PRINT
-    {126, 132}, // Ctrl F1: CMD_MACRO_STORE_1
-    {127, 133}, // Ctrl F2: CMD_MACRO_STORE_2
-    {128, 134}, // Ctrl F3: CMD_MACRO_STORE_3
-    {129, 135}, // Ctrl F4: CMD_MACRO_STORE_4
-    {130, 136}, // Ctrl F5: CMD_MACRO_STORE_5
-    {131, 137}, // Ctrl F6: CMD_MACRO_STORE_6
-    {132, 138}, // Ctrl F7: CMD_MACRO_STORE_7
-    {133, 139}, // Ctrl F8: CMD_MACRO_STORE_8
-    {134, 140}, // Ctrl F9: CMD_MACRO_STORE_9
-    {135, 131}, // Ctrl F10: CMD_MACRO_STORE_10
-    {136, 143}, // Alt F1: CMD_MACRO_PLAY_1
-    {137, 144}, // Alt F2: CMD_MACRO_PLAY_2
-    {138, 145}, // Alt F3: CMD_MACRO_PLAY_3
-    {139, 146}, // Alt F4: CMD_MACRO_PLAY_4
-    {140, 147}, // Alt F5: CMD_MACRO_PLAY_5
-    {141, 148}, // Alt F6: CMD_MACRO_PLAY_6
-    {142, 149}, // Alt F7: CMD_MACRO_PLAY_7
-    {143, 150}, // Alt F8: CMD_MACRO_PLAY_8
-    {144, 151}, // Alt F9: CMD_MACRO_PLAY_9
-    {145, 142}, // Alt F10: CMD_MACRO_PLAY_10
-    {147, 107}, // Ctrl Left: CMD_WORD_LEFT
-    {148, 110}, // Ctrl Right: CMD_WORD_RIGHT
-    {149, 103}, // Ctrl End: CMD_WINDOW_BOTTOM
-    {150, 105}, // Ctrl PgDn: CMD_TEXT_END
-    {151, 99},  // Ctrl Home: CMD_WINDOW_TOP
-    {152, 125}, // Alt 1: CMD_BUFFER_1
-    {153, 126}, // Alt 2: CMD_BUFFER_2
-    {154, 127}, // Alt 3: CMD_BUFFER_3
-    {155, 128}, // Alt 4: CMD_BUFFER_4
-    {156, 129}, // Alt 5: CMD_BUFFER_5
-    {158, 12},  // Alt 7: CMD_GRAPHIC
-    {159, 90},  // Alt 8: CMD_HILITE
-    {160, 39},  // Alt 9: CMD_OUTDENT
-    {161, 38},  // Alt 0: CMD_INDENT
-    {164, 101}, // Ctrl PgUp: CMD_TEXT_START
+    {0, CMD_WORD_LEFT},       // Ctrl A
+    {1, CMD_FORMAT},          // Ctrl B
+    {2, CMD_PAGE_DOWN},       // Ctrl C
+    {3, CMD_RIGHT},           // Ctrl D
+    {4, CMD_UP},              // Ctrl E
+    {5, CMD_WORD_RIGHT},      // Ctrl F
+    {6, CMD_DELETE_CHAR},     // Ctrl G
+    {7, CMD_BACKSPACE},       // Bksp (^H)
+    {8, CMD_TAB},             // Tab (^I)
+    {9, CMD_NEWLINE},         // Ctrl cr
+    {10, CMD_MENU_BLOCKFILE}, // Ctrl K
+    {11, CMD_SEARCH_AGAIN},   // Ctrl L
+    {12, CMD_NEWLINE},        // cr (^M)
+    {13, CMD_OPEN_LINE},      // Ctrl N
+    {16, CMD_MENU_QUICK},     // Ctrl Q
+    {17, CMD_PAGE_UP},        // Ctrl R
+    {18, CMD_LEFT},           // Ctrl S
+    {19, CMD_DELETE_WORD},    // Ctrl T
+    {20, CMD_DELETE_EOL},     // Ctrl U
+    {21, CMD_TOGGLE_MODE},    // Ctrl V
+    {22, CMD_SCROLL_BACK},    // Ctrl W
+    {23, CMD_DOWN},           // Ctrl X
+    {24, CMD_DELETE_LINE},    // Ctrl Y
+    {25, CMD_SCROLL_FORWARD}, // Ctrl Z
+    {26, CMD_MENU_BAR},       // Esc (^[)
+    {47, CMD_AUTO_INDENT},    // Shift Tab
+    {48, CMD_ABORT},          // Alt Q
+    {49, CMD_WRITE_PART},     // Alt W
+    {50, CMD_MENU_EDIT},      // Alt E
+    {51, CMD_MENU_RECORD},    // Alt R
+    {52, CMD_MENU_TEXT},      // Alt T
+    {53, CMD_YANK},           // Alt Y
+    {54, CMD_COMMENT},        // Alt U
+    {55, CMD_READ_FILE},      // Alt I
+    {56, CMD_COMPARE},        // Alt O
+    {57, CMD_MENU_PLAY},      // Alt P
+    {62, CMD_BLOCK_START},    // Alt A
+    {63, CMD_MENU_SEARCH},    // Alt S
+    {64, CMD_DELETE_PART},    // Alt D
+    {65, CMD_MENU_FILE},      // Alt F
+    {66, CMD_REPLACE_GLOBAL}, // Alt G
+    {67, CMD_HILITE},         // Alt H
+    {68, CMD_MATCH_BRACKET},  // Alt J
+    {69, CMD_FIND_CASE},      // Alt K
+    {70, CMD_LEFT_MARGIN},    // Alt L
+    {76, CMD_BLOCK_END},      // Alt Z
+    {77, CMD_EXIT},           // Alt X
+    {78, CMD_MENU_COMPILE},   // Alt C
+    {79, CMD_SAVE_EXIT},      // Alt V
+    {80, CMD_MENU_BLOCK},     // Alt B
+    {81, CMD_GOTO_LINE},      // Alt N
+    {82, CMD_MENU_MOVE},      // Alt M
+    {91, CMD_HELP},           // F1
+    {92, CMD_RESTORE},        // F2
+    {93, CMD_BLOCK_RESTORE},  // F3
+    {94, CMD_BLOCK_SAVE},     // F4
+    {95, CMD_TAG_SWAP},       // F5
+    {96, CMD_TAG_PLACE},      // F6
+    {97, CMD_SEARCH_NEXT},    // F7
+    {98, CMD_SEARCH_LAST},    // F8
+    {99, CMD_COMPILE},        // F9
+    {100, CMD_DEBUG},         // F10
+    {103, CMD_LINE_START},    // Home
+    {104, CMD_UP},            // Up
+    {105, CMD_PAGE_UP},       // PgUp
+    {107, CMD_LEFT},          // Left
+    {109, CMD_RIGHT},         // Right
+    {111, CMD_LINE_END},      // End
+    {112, CMD_DOWN},          // Down
+    {113, CMD_PAGE_DOWN},     // PgDn
+    {114, CMD_TOGGLE_MODE},   // Ins
+    {115, CMD_DELETE_CHAR},   // Del
+    {117, CMD_SAVE_ALL},      // Shift F2
+    {118, CMD_EDIT_FILE},     // Shift F3
+    {119, CMD_SAVE},          // Shift F4
+    {121, CMD_SYSTEM},        // Shift F6
+    {122, CMD_FIND},          // Shift F7
+    {123, CMD_REPLACE},       // Shift F8
+    {124, CMD_MAKE},          // Shift F9
+    {125, CMD_PRINT},         // Shift F10
+    {126, CMD_MACRO_STORE_1}, // Ctrl F1
+    {127, CMD_MACRO_STORE_2}, // Ctrl F2
+    {128, CMD_MACRO_STORE_3}, // Ctrl F3
+    {129, CMD_MACRO_STORE_4}, // Ctrl F4
+    {130, CMD_MACRO_STORE_5}, // Ctrl F5
+    {131, CMD_MACRO_STORE_6}, // Ctrl F6
+    {132, CMD_MACRO_STORE_7}, // Ctrl F7
+    {133, CMD_MACRO_STORE_8}, // Ctrl F8
+    {134, CMD_MACRO_STORE_9}, // Ctrl F9
+    {135, CMD_MACRO_STORE_10},// Ctrl F10
+    {136, CMD_MACRO_PLAY_1},  // Alt F1
+    {137, CMD_MACRO_PLAY_2},  // Alt F2
+    {138, CMD_MACRO_PLAY_3},  // Alt F3
+    {139, CMD_MACRO_PLAY_4},  // Alt F4
+    {140, CMD_MACRO_PLAY_5},  // Alt F5
+    {141, CMD_MACRO_PLAY_6},  // Alt F6
+    {142, CMD_MACRO_PLAY_7},  // Alt F7
+    {143, CMD_MACRO_PLAY_8},  // Alt F8
+    {144, CMD_MACRO_PLAY_9},  // Alt F9
+    {145, CMD_MACRO_PLAY_10}, // Alt F10
+    {147, CMD_WORD_LEFT},     // Ctrl Left
+    {148, CMD_WORD_RIGHT},    // Ctrl Right
+    {149, CMD_WINDOW_BOTTOM}, // Ctrl End
+    {150, CMD_TEXT_END},      // Ctrl PgDn
+    {151, CMD_WINDOW_TOP},    // Ctrl Home
+    {152, CMD_BUFFER_1},      // Alt 1
+    {153, CMD_BUFFER_2},      // Alt 2
+    {154, CMD_BUFFER_3},      // Alt 3
+    {155, CMD_BUFFER_4},      // Alt 4
+    {156, CMD_BUFFER_5},      // Alt 5
+    {158, CMD_GRAPHIC},       // Alt 7
+    {159, CMD_HILITE},        // Alt 8
+    {160, CMD_OUTDENT},       // Alt 9
+    {161, CMD_INDENT},        // Alt 0
+    {164, CMD_TEXT_START},    // Ctrl PgUp
 };
 
 constexpr bool bindings_are_valid() {

@@ -3,15 +3,16 @@
 #include <cstring>
 
 #include "nib/config/settings.h"
+#include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/core/startup_standins.h"
 #include "nib/screen/message.h"
+#include "nib/text/editing.h"
 
 namespace nib {
 namespace {
 
 constexpr int kGuardedEntries = 287;   // the key map but its last entry
-constexpr int kLastLowCommand = 61;    // codes up to here go to the first dispatch table
 
 std::array<std::uint8_t, kGuardedEntries> keymap_copy{};  // the key map as loaded
 
@@ -32,12 +33,13 @@ void main_loop() {
     clear_key_prefix();
     const int input = get_input(INPUT_EDIT);
     if (input == 0) continue;
+    // A note left standing ("NEW FILE " and the name) covers a text row and
+    // the status line: it goes with the next key.
+    if (message_claim != -1) clear_message();
     if (input > 0) {
       type_char(input);
-    } else if (-input <= kLastLowCommand) {
-      dispatch_low(-input);
     } else {
-      dispatch_high(-input);
+      dispatch_command(-input);
     }
   }
 }

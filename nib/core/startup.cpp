@@ -13,6 +13,7 @@
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/menus/key_map.h"
+#include "nib/menus/menu.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/display.h"

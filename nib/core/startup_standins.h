@@ -13,21 +13,6 @@ namespace nib {
 // Clears the key layer's prefix state (nothing to clear yet).
 void clear_key_prefix();
 
-// Menus: tells the mouse layer where the menu bar's items stand and their
-// hot letters (there are no menus yet).
-void init_menus();
-
-// Typing: a character typed in the text (ignored yet).
-void type_char(int c);
-
-// Dispatcher: runs command `code` (1-61 low, the rest high). Only the exit
-// commands (6, 7, 8, 9, 19), the movement commands of the text window (37,
-// 98-111, 113, 114) and the block marks (84, 85: the mark at the cursor, the
-// window redrawn) do something yet; the rest do nothing. The result
-// callers ignore except the menus.
-int dispatch_low(int code);
-int dispatch_high(int code);
-
 // Key log and macro replay files: closes them (none can be open yet).
 void close_key_logs();
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "nib/config/settings.h"
+#include "nib/core/command_codes.h"  // the commands of the functions below
 #include "nib/text/text_store.h"
 
 namespace nib {
@@ -52,18 +53,6 @@ struct EditBuffer {
 extern std::array<EditBuffer, BUFFER_COUNT> buffer_slots;  // one record per buffer
 extern EditBuffer current_buffer;   // working copy of buffer current_index
 extern std::int16_t current_index;  // the buffer held in current_buffer; starts at 0
-
-// Command codes handled here (the dispatcher calls the command functions).
-constexpr int CMD_ABORT = 3;
-constexpr int CMD_SAVE_ALL = 6;
-constexpr int CMD_SAVE_EXIT = 7;
-constexpr int CMD_CONFIGURE = 8;
-constexpr int CMD_EXIT = 9;
-constexpr int CMD_DEBUG = 18;
-constexpr int CMD_MAKE = 19;
-constexpr int CMD_COMPARE = 20;
-constexpr int CMD_BUFFER_1 = 125;
-constexpr int CMD_BUFFER_5 = 129;
 
 // Stores the current buffer in its slot and makes buffer i current, then
 // redraws the status line and places the cursor at its goal column; the

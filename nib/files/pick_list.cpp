@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
+#include "nib/core/dispatch.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/colours.h"
@@ -31,11 +31,6 @@ constexpr int kCell = 13;                          // 12 characters and a NUL; a
 constexpr int kCells = CHUNK_TEXT_MAX / kCell;     // names the list buffer holds
 constexpr int kLastMacroCommand = 129;             // above it: commands run from the list (macros)
 constexpr int kPickHelpTopic = 15;                 // the help page of the pick list
-
-// Commands the list answers to.
-constexpr int CMD_NEWLINE = 46;
-constexpr int CMD_NEWLINE_ALT = 47;
-constexpr int CMD_BACKSPACE = 116;
 
 TextChunk* names = nullptr;  // the list buffer: one chunk, kept for the run
 int name_count = 0;          // names stored in it

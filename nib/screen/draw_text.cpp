@@ -32,11 +32,11 @@ int draw_text(const char* s) {
   return n;
 }
 
-int draw_highlighted(const char* s) {
+namespace {
+
+// The bar and status highlighting; `status` chooses the status line's rule.
+int draw_marked(const char* s, bool status) {
   const int base = display.attribute;
-  const auto attribute_of = [](int slot) { return colour(slot) == 0 ? 7 : colour(slot); };
-  const bool status = base == attribute_of(COL_STATUS);
-  if (!status && base != attribute_of(COL_MENUBAR)) return draw_text(s);
   const int status_mark = display.monochrome ? kMonoUnderline : colour(COL_MENUBOX);
   const int bar_mark = bar_highlight(base);
 
@@ -60,5 +60,17 @@ int draw_highlighted(const char* s) {
   }
   return n;
 }
+
+}  // namespace
+
+int draw_highlighted(const char* s) {
+  const int base = display.attribute;
+  const auto attribute_of = [](int slot) { return colour(slot) == 0 ? 7 : colour(slot); };
+  const bool status = base == attribute_of(COL_STATUS);
+  if (!status && base != attribute_of(COL_MENUBAR)) return draw_text(s);
+  return draw_marked(s, status);
+}
+
+int draw_hot_letters(const char* s) { return draw_marked(s, false); }
 
 }  // namespace nib

@@ -24,12 +24,8 @@ namespace {
 constexpr KeyCode kEsc = 27;
 constexpr KeyCode kMouseClick = -1;  // a click the help viewer or the pick list handles
 constexpr int kMenuLetterOffset = 64;  // Ctrl F is the letter F in a menu
-constexpr int CMD_NEWLINE = 46;
-constexpr int CMD_NEWLINE_ALT = 47;
-constexpr int CMD_BACKSPACE = 116;
-constexpr int CMD_MENU_FILE = 51;  // 51 to 60 open the menus
-constexpr int CMD_MENU_TEXT = 60;
 
+// Opens a menu (File to Text) or selects a buffer.
 bool is_menu_or_buffer_command(int c) {
   return (c >= CMD_MENU_FILE && c <= CMD_MENU_TEXT) || (c >= CMD_BUFFER_1 && c <= CMD_BUFFER_5);
 }

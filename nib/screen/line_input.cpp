@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "nib/core/startup_standins.h"
+#include "nib/core/dispatch.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
@@ -25,29 +25,7 @@ std::int16_t prompt_active = 0;
 
 namespace {
 
-// Command codes the line editor acts on.
-constexpr int kCmdNewline = 46;
-constexpr int kCmdNewline2 = 47;
-constexpr int kCmdLastMenu = 60;       // 51-60 open menus
-constexpr int kCmdFirstMenu = 51;
-constexpr int kCmdLastLow = 61;        // above: run by the second dispatch group
-constexpr int kCmdInsertOn = 95;
-constexpr int kCmdInsertOff = 96;
-constexpr int kCmdToggleMode = 97;
-constexpr int kCmdLeft = 106;
-constexpr int kCmdWordLeft = 107;
-constexpr int kCmdLineStart = 108;
-constexpr int kCmdRight = 109;
-constexpr int kCmdWordRight = 110;
-constexpr int kCmdLineEnd = 111;
-constexpr int kCmdDeleteChar = 115;
-constexpr int kCmdBackspace = 116;
-constexpr int kCmdDeleteWord = 117;
-constexpr int kCmdDeleteEol = 118;
-constexpr int kCmdDeleteLine = 119;
-constexpr int kCmdFirstBuffer = 125;   // 125-129 select buffers 1-5
-constexpr int kCmdLastBuffer = 129;
-constexpr int kCmdCancel = 255;        // -INPUT_CANCEL
+constexpr int kCmdCancel = -INPUT_CANCEL;  // Esc: the command part of INPUT_CANCEL
 
 constexpr int kNumericMax = 5;
 
@@ -135,39 +113,39 @@ void type(int ch, bool numeric) {
 // Runs the line editor's command c. false when c is none of them.
 bool edit(int c) {
   switch (c) {
-    case kCmdBackspace: {
+    case CMD_BACKSPACE: {
       if (in.pos == 0) break;
       const bool on_char = at(in.pos) != '\0';
       --in.pos;
       if (in.insert || !on_char) delete_char();
       break;
     }
-    case kCmdDeleteChar: delete_char(); break;
-    case kCmdInsertOn: in.insert = 1; break;
-    case kCmdInsertOff: in.insert = 0; break;
-    case kCmdToggleMode: in.insert = !in.insert; break;
-    case kCmdWordRight:
+    case CMD_DELETE_CHAR: delete_char(); break;
+    case CMD_INSERT_MODE: in.insert = 1; break;
+    case CMD_OVERTYPE_MODE: in.insert = 0; break;
+    case CMD_TOGGLE_MODE: in.insert = !in.insert; break;
+    case CMD_WORD_RIGHT:
       while (at(in.pos) != '\0' && is_word(at(in.pos))) ++in.pos;
       while (at(in.pos) != '\0' && !is_word(at(in.pos))) ++in.pos;
       break;
-    case kCmdRight:
+    case CMD_RIGHT:
       if (at(in.pos) != '\0') ++in.pos;
       break;
-    case kCmdWordLeft:
+    case CMD_WORD_LEFT:
       while (in.pos > 0 && !is_word(at(in.pos - 1))) --in.pos;
       while (in.pos > 0 && is_word(at(in.pos - 1))) --in.pos;
       break;
-    case kCmdLeft:
+    case CMD_LEFT:
       if (in.pos > 0) --in.pos;
       break;
-    case kCmdDeleteWord: delete_word(); break;
-    case kCmdDeleteLine:
+    case CMD_DELETE_WORD: delete_word(); break;
+    case CMD_DELETE_LINE:
       in.pos = 0;
       delete_to_end();
       break;
-    case kCmdDeleteEol: delete_to_end(); break;
-    case kCmdLineStart: in.pos = 0; break;
-    case kCmdLineEnd: in.pos = input_length(); break;
+    case CMD_DELETE_EOL: delete_to_end(); break;
+    case CMD_LINE_START: in.pos = 0; break;
+    case CMD_LINE_END: in.pos = input_length(); break;
     default: return false;
   }
   return true;
@@ -194,7 +172,7 @@ void close_prompt(int claim) {
 
 // Keys that choose a buffer or open a menu end the prompt and run after it.
 bool closes_prompt(int c) {
-  return (c >= kCmdFirstMenu && c <= kCmdLastMenu) || (c >= kCmdFirstBuffer && c <= kCmdLastBuffer);
+  return (c >= CMD_MENU_FILE && c <= CMD_MENU_TEXT) || (c >= CMD_BUFFER_1 && c <= CMD_BUFFER_5);
 }
 
 }  // namespace
@@ -247,7 +225,7 @@ int line_input(int a, char* dest, std::size_t size, bool numeric) {
       continue;
     }
     const int c = -v;
-    if (c == kCmdNewline || c == kCmdNewline2) {
+    if (c == CMD_NEWLINE || c == CMD_NEWLINE_ALT) {
       const int length = input_length();
       std::memcpy(dest, &at(0), static_cast<std::size_t>(length));
       dest[length] = '\0';
@@ -260,7 +238,7 @@ int line_input(int a, char* dest, std::size_t size, bool numeric) {
       return -1;
     }
     draw_cell_plain();
-    if (!edit(c) && c > kCmdLastLow) run_inside(c);
+    if (!edit(c) && c > kLastLowCommand) run_inside(c);
     draw_prompt_cursor();
   }
 }

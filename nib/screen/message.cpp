@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "nib/commands/macro_standin.h"
+#include "nib/core/command_codes.h"
 #include "nib/config/help_standin.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/reserved_rows.h"
@@ -17,8 +18,6 @@ std::int16_t message_claim = -1;
 namespace {
 
 constexpr int kEsc = 27;
-constexpr int kCmdNewline = 46;   // Enter
-constexpr int kCmdNewline2 = 47;  // the other Enter command
 
 char* message_buffer() { return line_text[LINE_MESSAGE].data(); }
 
@@ -98,7 +97,7 @@ int ask(int a) {
     const int v = get_input(INPUT_PROMPT);
     if (v == INPUT_CANCEL) {
       answer = kEsc;
-    } else if (v == -kCmdNewline || v == -kCmdNewline2) {
+    } else if (v == -CMD_NEWLINE || v == -CMD_NEWLINE_ALT) {
       answer = answer_yes;
     } else if (v < 0) {
       // A command key during playback only stops the macro; ask again.

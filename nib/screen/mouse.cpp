@@ -5,9 +5,9 @@
 #include "nib/screen/mouse.h"
 
 #include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
+#include "nib/core/dispatch.h"
 #include "nib/files/edit_buffer.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
@@ -35,8 +35,6 @@ constexpr KeyCode kHandledClick = -1;  // the help viewer or the pick list takes
 // 0, never bound), as Ctrl-Break leaves it: a read waiting for a key wakes,
 // and get_input draws what moved and takes any key the drawing polled.
 constexpr KeyCode kActed = KEYCODE_EXTENDED;
-constexpr int CMD_BLOCK_START = 84;
-constexpr int CMD_BLOCK_END = 85;
 
 bool busy = false;      // a poll is running: the keyboard polls its drawing makes get 0 here
 int motions = 0;        // pointer movements reported since the last drag step

@@ -6,7 +6,7 @@
 
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/error_box.h"
@@ -161,7 +161,10 @@ int redraw_lines() {
     drawing = true;
   };
 
-  if (menubar_mode && !prompt_active) {
+  // The label stands beside the menu bar; a longer bar on the row (Ctrl K,
+  // Ctrl Q) keeps its last items in view instead.
+  const bool label_fits = row_owner[0] != LINE_MENUBAR || std::strlen(line_text[LINE_MENUBAR].data()) <= kVersionLabelCol;
+  if (menubar_mode && !prompt_active && label_fits) {
     start_drawing();
     move_cursor(kVersionLabelCol, 0);
     set_attribute(colour(COL_MENUBAR));

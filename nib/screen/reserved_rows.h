@@ -78,6 +78,9 @@ int draw_text(const char* s);
 // As draw_text; in the bar or status attribute, with the highlighting of
 // upper-case letters and symbols (bar) or of all but the numbers (status).
 int draw_highlighted(const char* s);
+// As draw_text, with the menu bar's highlighting in any attribute: upper-case
+// letters and symbols in the box colour (the pull-down items' hot letters).
+int draw_hot_letters(const char* s);
 
 // The 80 cells of message_row: saved before a message covers them (a row
 // already saved is put back first, so a second message saves the text, not

@@ -21,25 +21,10 @@
 
 namespace nib {
 
-// Command codes of the movement commands (the dispatcher runs them through
-// the functions below).
-constexpr int CMD_GOTO_LINE = 37;         // ask "Line number"; go to that line
-constexpr int CMD_UP = 98;                // cursor_up
-constexpr int CMD_WINDOW_TOP = 99;        // window_top
-constexpr int CMD_PAGE_UP = 100;          // page_up
-constexpr int CMD_TEXT_START = 101;       // text_start
-constexpr int CMD_DOWN = 102;             // cursor_down
-constexpr int CMD_WINDOW_BOTTOM = 103;    // window_bottom
-constexpr int CMD_PAGE_DOWN = 104;        // page_down
-constexpr int CMD_TEXT_END = 105;         // text_end
-constexpr int CMD_LEFT = 106;             // left_wrap
-constexpr int CMD_WORD_LEFT = 107;        // word_left_wrap
-constexpr int CMD_LINE_START = 108;       // line_start
-constexpr int CMD_RIGHT = 109;            // right_wrap
-constexpr int CMD_WORD_RIGHT = 110;       // word_right_wrap
-constexpr int CMD_LINE_END = 111;         // line_end
-constexpr int CMD_SCROLL_BACK = 113;      // scroll_line_back
-constexpr int CMD_SCROLL_FORWARD = 114;   // scroll_line_forward
+// Tab widths: settings.tab_width from 1 to kMaxTabWidth; any other value
+// means kDefaultTabWidth.
+constexpr int kDefaultTabWidth = 8;
+constexpr int kMaxTabWidth = 40;
 
 // The text column vertical moves try to keep (process-wide).
 extern std::int16_t goal_col;
@@ -186,6 +171,12 @@ std::int32_t redraw_cursor_line();
 // cursor has on screen (COL_BLOCK inside a highlighted block, else
 // COL_TEXT), then selects COL_TEXT.
 void draw_char_here(int ch);
+
+// After the cursor's line was cut at the cursor (a line split, a deletion to
+// the line's end): the cursor's row cleared from the cursor on, and the
+// end-of-line display character drawn at the cursor, in the attribute the
+// cursor's character has on screen; then COL_TEXT is selected.
+void clear_row_from_cursor();
 
 // The window's screen contents after the window moved n lines towards the
 // end (the rows move up) or the start (down): moved on screen, and the rows

@@ -12,7 +12,7 @@
 #include "nib/files/close_standin.h"
 #include "nib/files/edit_buffer.h"
 #include "save_double.h"
-#include "nib/files/menu_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/interrupt.h"
 #include "nib/screen/screen_state.h"
@@ -37,7 +37,6 @@ class BufferTest : public ::testing::Test {
     close_message_screen();
     save_script({});
     close_standin_answers(-1, -1);
-    menu_standin_answer(0);
     clear_interrupt_flag();
     standin_log().clear();
   }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "buffer_fixture.h"
+#include "nib/screen/colours.h"
 #include "nib/screen/screen_state.h"
 
 namespace nib::test {
@@ -67,26 +68,32 @@ TEST_F(CompareTest, AnInterruptionMovesNoCursor) {
 TEST_F(CompareTest, CompareCommandOffersAnotherBuffer) {
   struct Case {
     int current;
-    int choice;  // menu result: position + 1, 0 for Esc
+    int offered;  // the buffer choice highlighted first (0-4)
+    KeyCode key;  // what the user types in the buffer choice
     std::vector<std::string> log;
     std::int32_t cursor_after;
   };
   const Case cases[] = {
-      {0, 2, {"menu 14 item 1"}, 2},           // buffer 1 current: buffer 2 offered
-      {2, 1, {"menu 14 item 0"}, 2},           // otherwise buffer 1 offered
-      {0, 0, {"menu 14 item 1"}, 0},           // Esc: nothing
-      {0, 1, {"menu 14 item 1", "error 25"}, 0},  // the buffer itself
+      {0, 1, '3', {}, 2},            // buffer 1 current: buffer 2 offered
+      {2, 0, '1', {}, 2},            // otherwise buffer 1 offered
+      {0, 1, 27, {}, 0},             // Esc: nothing
+      {0, 1, '1', {"error 25"}, 0},  // the buffer itself
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("current " + std::to_string(c.current) + ", choice " + std::to_string(c.choice));
+    SCOPED_TRACE("current " + std::to_string(c.current) + ", key " + std::to_string(c.key));
     fresh_store();
-    for (int i = 0; i < 3; ++i) fill(i, i == c.choice - 1 ? "abX" : "abc", false);
+    const int chosen = c.key - '1';
+    for (int i = 0; i < 3; ++i) fill(i, i == chosen ? "abX" : "abc", false);
     select_buffer(c.current);
-    standin_log().clear();
-    menu_standin_answer(c.choice);
+    watch_messages();
+    key_script({c.key});
     EXPECT_EQ(compare_command(), c.cursor_after != 0 ? 1 : 0);
     EXPECT_EQ(standin_log(), c.log);
     EXPECT_EQ(current_buffer.cursor_offset, c.cursor_after);
+    // The choice bar "1 2 3 4 5" on the bar row, the offered buffer highlighted.
+    ASSERT_FALSE(screens_at_waits().empty());
+    EXPECT_EQ(char_at(0, 0, 2 * c.offered), '1' + c.offered);
+    EXPECT_EQ(attribute_at(0, 0, 2 * c.offered), colour(COL_MENUBAR_SEL));
   }
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "file_fixture.h"
-#include "nib/files/range_standin.h"
+#include "nib/commands/choose_range.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/text/text_store.h"
@@ -270,28 +270,36 @@ TEST_F(FileTest, FileReadOfLargeAndEmptyFilesKeepsTheChunksSound) {
 
 // File Write.
 
+// The part File Write writes is the Tag range (the list opens on it, Enter
+// takes it): from the TAG to the cursor.
+void tag_range(std::int32_t tag, std::int32_t cursor) {
+  put_cursor(cursor);
+  current_buffer.marks[MARK_TAG] = tag;
+  key_script({13});
+}
+
 TEST_F(FileTest, FileWriteWritesTheChosenRangeAndPutsTheCursorBack) {
   fresh_store("line1\nline2\nline3\n");
-  put_cursor(2);
-  range_standin_answer(6, 6);
+  tag_range(6, 12);
   ASSERT_EQ(write_range("part.txt"), 1);
   EXPECT_EQ(get("part.txt"), "line2\r\n\x1a");
-  EXPECT_EQ(current_buffer.cursor_offset, 2);
-  EXPECT_EQ(log_of(), std::vector<std::string>{"range 5"});
+  EXPECT_EQ(current_buffer.cursor_offset, 12);
+  EXPECT_TRUE(log_of().empty());
 
   // An existing file: overwritten only after y.
-  standin_log().clear();
-  range_standin_answer(0, 5);
+  tag_range(5, 0);
   ask_script({'n'});
   EXPECT_EQ(write_range("part.txt"), 0);
   EXPECT_EQ(get("part.txt"), "line2\r\n\x1a");
-  EXPECT_EQ(log_of(), (std::vector<std::string>{"range 5", "ask 9 1", "error 10"}));
-  range_standin_answer(0, 5);
+  EXPECT_EQ(log_of(), (std::vector<std::string>{"ask 9 1", "error 10"}));
+  tag_range(5, 0);
   ask_script({'y'});
   EXPECT_EQ(write_range("part.txt"), 1);
   EXPECT_EQ(get("part.txt"), "line1\x1a");
 
   // A cancelled choice writes nothing.
+  put_cursor(2);
+  key_script({27});
   EXPECT_EQ(write_range("other.txt"), 0);
   EXPECT_FALSE(exists("other.txt"));
   EXPECT_EQ(current_buffer.cursor_offset, 2);
@@ -299,16 +307,16 @@ TEST_F(FileTest, FileWriteWritesTheChosenRangeAndPutsTheCursorBack) {
 
 TEST_F(FileTest, FileWriteAcrossChunksStopsAtTheEndOfTheText) {
   fresh_store(k5000 + "\n");
-  range_standin_answer(10, 100000);
+  tag_range(current_buffer.length, 10);
   settings.append_eof = 0;
   ASSERT_EQ(write_range("all.txt"), 1);
   EXPECT_EQ(get("all.txt"), k5000.substr(10) + "\r\n");
 
-  range_standin_answer(0, 10);
+  tag_range(10, 0);
   dos_fault(DosCall::WRITE, 0, ENOSPC);
   standin_log().clear();
   EXPECT_EQ(write_range("full.txt"), 0);
-  EXPECT_EQ(log_of(), (std::vector<std::string>{"range 5", "error 12"}));
+  EXPECT_EQ(log_of(), (std::vector<std::string>{"error 12"}));
 }
 
 }  // namespace

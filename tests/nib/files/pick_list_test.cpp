@@ -5,7 +5,7 @@
 
 #include "file_fixture.h"
 #include "nib/files/pick_list.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"

@@ -11,7 +11,7 @@
 #include "nib/config/settings.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
-#include "nib/menus/menu_bar_standin.h"
+#include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
