@@ -58,6 +58,12 @@ int launcher_request(int message_id, const char* args) {
   return 0;
 }
 
+void launcher_withdraw() {
+  if (launcher_area == nullptr) return;
+  launcher_area[LAUNCHER_STATUS_AT] = LAUNCHER_IDLE;
+  launcher_area[LAUNCHER_COMMAND_AT] = 0;
+}
+
 int launcher_write_command(const char* const* strings, int count) { return put_command(strings, count); }
 
 }  // namespace nib

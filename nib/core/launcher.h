@@ -22,6 +22,12 @@ int launcher_present();
 // in the area, after message 54 "Execute failure" (nothing is written).
 int launcher_request(int message_id, const char* args);
 
+// Takes back a request launcher_request wrote when the editor goes on
+// instead of ending (the buffer questions after Make or Configure were not
+// all answered): the status is idle again and the command empty, so that a
+// later plain exit runs nothing. Without a launcher nothing happens.
+void launcher_withdraw();
+
 // Writes `count` strings as the command (the Debug form: "QDBX", the
 // debugger flags word by word, the program and its parameters) without
 // changing the status. 0 written; -1 as for launcher_request.

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "nib/config/settings.h"
+#include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/core/startup_standins.h"
 #include "nib/screen/message.h"
+#include "nib/text/editing.h"
 
 namespace nib {
 namespace {

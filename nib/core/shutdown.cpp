@@ -6,6 +6,7 @@
 #include "nib/config/settings_file.h"
 #include "nib/core/editor.h"
 #include "nib/core/headless.h"
+#include "nib/core/launcher.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/screen/colours.h"
@@ -27,7 +28,12 @@ void clear_screen() {
 
 void exit_editor(int command, int mode) {
   // 1. Every buffer saved or abandoned, files and places recorded.
-  if (!close_buffers(command) || command == CMD_SAVE_ALL) return;
+  if (!close_buffers(command)) {
+    // Make and Configure wrote their request before the buffer questions.
+    if (command == CMD_MAKE || command == CMD_CONFIGURE) launcher_withdraw();
+    return;
+  }
+  if (command == CMD_SAVE_ALL) return;
   // 2-3. Key logs closed; the settings saved (a failure has been shown).
   close_key_logs();
   settings.line_rows[LINE_MESSAGE] = static_cast<std::uint8_t>(stored_message_row);

@@ -4,7 +4,6 @@
 // editor needs to start, show its top line, read keys and end.
 #pragma once
 
-#include "nib/core/dispatch.h"
 #include "nib/platform/keycode.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/reserved_rows.h"  // the line kinds start-up fills
@@ -13,9 +12,6 @@ namespace nib {
 
 // Clears the key layer's prefix state (nothing to clear yet).
 void clear_key_prefix();
-
-// Typing: a character typed in the text (ignored yet).
-void type_char(int c);
 
 // Key log and macro replay files: closes them (none can be open yet).
 void close_key_logs();

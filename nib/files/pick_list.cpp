@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
+#include "nib/core/dispatch.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"

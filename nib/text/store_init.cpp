@@ -11,11 +11,13 @@ namespace nib {
 char* del_text = nullptr;
 char* del_end = nullptr;
 char* block_text = nullptr;
+DeletionSizes del_sizes{};
 
 int store_init() {
   pending_key = -1;  // no status-line output while the buffers are reset
   del_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
   del_end = del_text;
+  del_sizes.count = 0;
   block_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
   bool ok = del_text != nullptr && block_text != nullptr;
   for (int i = BUFFER_COUNT - 1; i >= 0 && ok; --i) {
@@ -50,6 +52,7 @@ void store_release() {
   store_free(del_text);
   store_free(block_text);
   del_text = del_end = block_text = nullptr;
+  del_sizes.count = 0;
 }
 
 }  // namespace nib

@@ -17,6 +17,7 @@
 //     chunk lengths.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // Test builds compile the same sources with a tiny capacity so that short
@@ -58,6 +59,16 @@ struct TextPos {
 extern char* del_text;    // deletion buffer (SIDE_BUFFER_BYTES), saved deletions oldest first
 extern char* del_end;     // end of the stored deletions within del_text
 extern char* block_text;  // block buffer (SIDE_BUFFER_BYTES)
+
+// The lengths of the deletions stored in del_text, one entry per deletion,
+// oldest at the bottom (nib/text/editing.h keeps them). They add up to
+// del_end - del_text.
+constexpr int DELETION_ENTRIES = 99;
+struct DeletionSizes {
+  std::array<std::int16_t, DELETION_ENTRIES> sizes;  // lengths, oldest first
+  std::int16_t count;                                // entries in use, 0 to DELETION_ENTRIES
+};
+extern DeletionSizes del_sizes;
 
 // ---------------------------------------------------------------------------
 // Chunk level.

@@ -167,6 +167,12 @@ std::int32_t redraw_cursor_line();
 // COL_TEXT), then selects COL_TEXT.
 void draw_char_here(int ch);
 
+// After the cursor's line was cut at the cursor (a line split, a deletion to
+// the line's end): the cursor's row cleared from the cursor on, and the
+// end-of-line display character drawn at the cursor, in the attribute the
+// cursor's character has on screen; then COL_TEXT is selected.
+void clear_row_from_cursor();
+
 // The window's screen contents after the window moved n lines towards the
 // end (the rows move up) or the start (down): moved on screen, and the rows
 // uncovered redrawn (REDRAW_ADD); a move beyond settings.scroll_limit, or of

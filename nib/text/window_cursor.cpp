@@ -2,6 +2,7 @@
 // horizontal scrolling, line moves and word moves.
 #include <algorithm>
 
+#include "nib/text/char_class.h"
 #include "nib/text/window.h"
 #include "nib/text/window_geometry.h"
 
@@ -14,12 +15,6 @@ namespace {
 constexpr int kDefaultScrollStep = 16;
 
 int scroll_step() { return settings.hscroll_step > 0 ? settings.hscroll_step : kDefaultScrollStep; }
-
-bool is_word_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::int16_t as16(int v) { return static_cast<std::int16_t>(v); }
 

@@ -52,6 +52,14 @@ TextPos row_start(int row, std::int32_t* offset) {
   return p;
 }
 
+// The attribute the character at the cursor is drawn in: COL_BLOCK inside
+// a highlighted block, else COL_TEXT.
+int cursor_attribute() {
+  const std::int32_t at = current_buffer.cursor_offset;
+  const bool inside = settings.show_block && block_start() <= at && at < block_end();
+  return colour(inside ? COL_BLOCK : COL_TEXT);
+}
+
 bool rows_left() { return redraw_first != 0 && redraw_first <= redraw_last; }
 
 // A message stands on message_row over the text: the row under it is drawn
@@ -172,11 +180,16 @@ std::int32_t redraw_cursor_line() {
 }
 
 void draw_char_here(int ch) {
-  const std::int32_t at = current_buffer.cursor_offset;
-  const bool inside = settings.show_block && block_start() <= at && at < block_end();
-  set_attribute(colour(inside ? COL_BLOCK : COL_TEXT));
+  set_attribute(cursor_attribute());
   draw_cell(ch);
   set_attribute(colour(COL_TEXT));
+}
+
+void clear_row_from_cursor() {
+  move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
+  set_attribute(cursor_attribute());
+  clear_to_eol();
+  draw_char_here(settings.eol_char);
 }
 
 void build_ruler() {

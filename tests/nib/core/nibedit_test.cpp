@@ -32,8 +32,9 @@ TEST(Nibedit, AltXEndsTheEditorWithTheFilesRemembered) {
   test::Scratch s;
   s.write("a.c", "one\r\ntwo\r\n");
   s.write("b.c", "1\n2\n3\n4\n5\n");
-  // Typed text and an F1 reach the main loop and change nothing yet.
-  s.write("keys", "\"hello\"\n0x13B\n# Alt X\n0x12D\n");
+  // Typed text goes into a.c; F1 (help, not built yet) says so until Esc;
+  // Alt X asks about the changed a.c, and q abandons the change.
+  s.write("keys", "\"hello\"\n0x13B\n27\n# Alt X\n0x12D\n\"q\"\n");
   std::string out;
   ASSERT_EQ(s.run(kHeadless + NIBEDIT_PATH " a.c b.c+3", &out), 0) << out;
   const Settings cfg = cfg_of(s);

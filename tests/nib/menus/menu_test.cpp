@@ -331,7 +331,7 @@ TEST_F(MenuTest, ACommandFromTheBarOrAPullDownRunsAndGivesTheMenuLevelBack) {
 
 TEST_F(MenuTest, PrefixBarsShortenWhatDoesNotFitToItsHotLetter) {
   start("text\n");
-  EXPECT_EQ(with_script({key('1')}, [] { return open_menu(MENU_BLOCKFILE, 0); }), 1);
+  EXPECT_EQ(with_script({key('b')}, [] { return open_menu(MENU_BLOCKFILE, 0); }), 1);  // Block: its start here
   EXPECT_EQ(row_text(waits()[0], 0), "Save eDit Quit Block blocK Copy Y(delete) moVe Hide W R X 1 2 3 4 5 6 7 8 9");
   with_script({key(kEsc)}, [] { return open_menu(MENU_QUICK, 0); });
   EXPECT_EQ(row_text(waits()[1], 0), "S(left) D(right) E(up) X(down) R(top) C(bottom) B K Y F A 1 2 3 4 5 6 7 8 9");

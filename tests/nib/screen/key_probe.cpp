@@ -7,10 +7,22 @@
 #include <fstream>
 
 #include "nib/core/editor.h"
-#include "nib/core/startup_standins.h"
+#include "nib/core/dispatch.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/screen_state.h"
+
+namespace {
+
+// The commands the probe runs: the moves and the block marks (the others
+// would open menus, prompts and messages over the probe).
+bool runs(int code) {
+  using namespace nib;
+  return code == CMD_BLOCK_START || code == CMD_BLOCK_END || (code >= CMD_UP && code <= CMD_LINE_END) ||
+         code == CMD_SCROLL_BACK || code == CMD_SCROLL_FORWARD;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace nib;
@@ -20,7 +32,7 @@ int main(int argc, char** argv) {
     const int v = get_input(INPUT_EDIT);
     if (v == INPUT_NOTHING) continue;
     if (v == -CMD_EXIT) exit_editor(CMD_EXIT, EXIT_TO_DOS);
-    if (v < -61) dispatch_high(-v);
+    if (runs(-v)) dispatch_high(-v);
     const EditBuffer& b = current_buffer;
     log << '#' << n++ << ' ' << v << ' ' << b.top_line + b.cursor_row - window_top_row << ' '
         << b.cursor_col + b.left_col << ' ' << b.marks[MARK_BLOCK_START] << ' ' << b.marks[MARK_BLOCK_END]

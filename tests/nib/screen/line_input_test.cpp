@@ -25,7 +25,7 @@ namespace {
 constexpr KeyCode kEnter = 13, kEsc = 27, kBackspace = 8;
 constexpr KeyCode kCtrlA = 1, kCtrlF = 6, kCtrlT = 20, kCtrlU = 21, kCtrlY = 25;  // word left, right, deletes
 constexpr KeyCode kHome = 0x147, kLeft = 0x14B, kRight = 0x14D, kEnd = 0x14F, kIns = 0x152, kDel = 0x153;
-constexpr KeyCode kF1 = 0x13B;     // help: a command above 61
+constexpr KeyCode kF1 = 0x13B;     // help: a command above 61 (not built: its message waits for Esc)
 constexpr KeyCode kAlt2 = 0x179;   // buffer 2
 constexpr KeyCode kAltS = 0x11F;   // the Search menu
 
@@ -82,7 +82,7 @@ TEST_F(LineInput, EditsTheFieldAsTheKeysSay) {
       {"delete to the end", "abcdef", false, {kRight, kRight, kCtrlU, kEnter}, 2, "ab"},
       {"delete line", "abcdef", false, {kEnd, kCtrlY, 'z', kEnter}, 1, "z"},
       {"home", "abc", false, {kEnd, kHome, 'X', kEnter}, 3, "Xbc"},
-      {"a command above 61 runs and the prompt stays", "ab", false, {kF1, 'X', kEnter}, 2, "Xb"},
+      {"a command above 61 runs and the prompt stays", "ab", false, {kF1, kEsc, 'X', kEnter}, 2, "Xb"},
       {"Esc leaves the field as it was", "keep", false, {'x', kEsc}, -1, "keep"},
       {"a menu key closes the prompt as Esc does", "keep", false, {'x', kAltS}, -1, "keep", -56},
       {"a text field ends at the last column", "", false, seventy, 64, nullptr},

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
+#include "nib/core/dispatch.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"

@@ -1,0 +1,245 @@
+// The dispatch table: every command code and the function that runs it,
+// with the steps around every command. Codes 0-60 make the first table
+// (dispatch_low), 62-152 the second (dispatch_high).
+#include "nib/core/dispatch.h"
+
+#include <array>
+#include <type_traits>
+
+#include "nib/commands/block_standin.h"
+#include "nib/core/dispatcher_commands.h"
+#include "nib/core/editor.h"
+#include "nib/files/edit_buffer.h"
+#include "nib/menus/menu.h"
+#include "nib/screen/message.h"
+#include "nib/screen/reserved_rows.h"
+#include "nib/screen/status_line.h"
+#include "nib/text/editing.h"
+#include "nib/text/window.h"
+
+namespace nib {
+namespace {
+
+constexpr int kLastLowTable = 60;    // the first table's last code
+constexpr int kFirstHighTable = 62;  // the second table's first code
+constexpr int kLastRedrawnFirst = 9; // codes 1 to this redraw the window and the status line first
+
+// Code 0: nothing.
+int nothing(int) { return 0; }
+
+// A code with no command (22, 61, 153 and up).
+int unassigned(int) { return show_error(MSG_NOT_IMPLEMENTED); }
+
+// A command whose part of the editor is not built yet: the same message.
+int not_built(int) { return show_error(MSG_NOT_IMPLEMENTED); }
+
+// Runs F with the command code when it takes one, else without.
+template <auto F>
+int call(int code) {
+  if constexpr (std::is_invocable_v<decltype(F), int>) {
+    return F(code);
+  } else {
+    return F();
+  }
+}
+
+struct CommandRoute {
+  std::uint8_t code;     // the command code, equal to the entry's index
+  int (*run)(int code);  // runs the command; its result is the command's
+};
+
+constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
+    {CMD_NONE, nothing},
+    {CMD_SAVE, call<save_command>},
+    {CMD_EDIT_FILE, call<edit_file_command>},
+    {CMD_ABORT, call<abort_command>},
+    {CMD_READ_FILE, call<read_file_command>},
+    {CMD_WRITE_PART, call<write_part_command>},
+    {CMD_SAVE_ALL, call<exit_command>},
+    {CMD_SAVE_EXIT, call<exit_command>},
+    {CMD_CONFIGURE, call<exit_command>},
+    {CMD_EXIT, call<exit_command>},
+    {CMD_LOWER, not_built},
+    {CMD_UPPER, not_built},
+    {CMD_GRAPHIC, call<graphic_command>},
+    {CMD_SEQ_INSERT, call<seq_insert_command>},
+    {CMD_SEQ_SET, call<seq_set_command>},
+    {CMD_COMMENT, not_built},
+    {CMD_AUTO_INDENT, call<auto_indent_command>},
+    {CMD_COMPILE, not_built},
+    {CMD_DEBUG, not_built},
+    {CMD_MAKE, not_built},
+    {CMD_COMPARE, call<compare_command>},
+    {CMD_SYSTEM, not_built},
+    {CMD_UNASSIGNED_22, unassigned},
+    {CMD_FIND, not_built},
+    {CMD_FIND_CASE, not_built},
+    {CMD_REPLACE, not_built},
+    {CMD_REPLACE_GLOBAL, not_built},
+    {CMD_SEARCH_ASK, not_built},
+    {CMD_REPLACE_ASK, not_built},
+    {CMD_MACRO_WRITE, not_built},
+    {CMD_MACRO_READ, not_built},
+    {CMD_MACRO_REPEAT, not_built},
+    {CMD_LEFT_MARGIN, call<margin_command>},
+    {CMD_RIGHT_MARGIN, call<margin_command>},
+    {CMD_TAB_WIDTH, call<tab_width_command>},
+    {CMD_LOG_RECORD, not_built},
+    {CMD_LOG_REPLAY, not_built},
+    {CMD_GOTO_LINE, call<goto_line_command>},
+    {CMD_INDENT, not_built},
+    {CMD_OUTDENT, not_built},
+    {CMD_PRINT, not_built},
+    {CMD_FORMAT, not_built},
+    {CMD_TABS_TO_SPACES, not_built},
+    {CMD_SPACES_TO_TABS, not_built},
+    {CMD_YANK, not_built},
+    {CMD_TAB, call<tab_command>},
+    {CMD_NEWLINE, call<newline_command>},
+    {CMD_NEWLINE_ALT, call<newline_command>},
+    {CMD_MENU_BAR, call<menu_command>},
+    {CMD_MENU_QUICK, call<menu_command>},
+    {CMD_MENU_BLOCKFILE, call<menu_command>},
+    {CMD_MENU_FILE, call<menu_command>},
+    {CMD_MENU_MOVE, call<menu_command>},
+    {CMD_MENU_EDIT, call<menu_command>},
+    {CMD_MENU_BLOCK, call<menu_command>},
+    {CMD_DELETE_PART, call<delete_part_command>},
+    {CMD_MENU_SEARCH, call<menu_command>},
+    {CMD_MENU_COMPILE, call<menu_command>},
+    {CMD_MENU_RECORD, call<menu_command>},
+    {CMD_MENU_PLAY, call<menu_command>},
+    {CMD_MENU_TEXT, call<menu_command>},
+    {CMD_UNASSIGNED_61, unassigned},
+    {CMD_UPDATE, call<update_command>},
+    {CMD_MARK_PLACE, call<numbered_command>},
+    {CMD_MARK_PLACE_1, not_built},
+    {CMD_MARK_PLACE_2, not_built},
+    {CMD_MARK_PLACE_3, not_built},
+    {CMD_MARK_PLACE_4, not_built},
+    {CMD_MARK_PLACE_5, not_built},
+    {CMD_MARK_PLACE_6, not_built},
+    {CMD_MARK_PLACE_7, not_built},
+    {CMD_MARK_PLACE_8, not_built},
+    {CMD_MARK_PLACE_9, not_built},
+    {CMD_MARK_GOTO, call<numbered_command>},
+    {CMD_MARK_GOTO_1, not_built},
+    {CMD_MARK_GOTO_2, not_built},
+    {CMD_MARK_GOTO_3, not_built},
+    {CMD_MARK_GOTO_4, not_built},
+    {CMD_MARK_GOTO_5, not_built},
+    {CMD_MARK_GOTO_6, not_built},
+    {CMD_MARK_GOTO_7, not_built},
+    {CMD_MARK_GOTO_8, not_built},
+    {CMD_MARK_GOTO_9, not_built},
+    {CMD_MATCH_BRACKET, not_built},
+    {CMD_BLOCK_START, call<block_start_here>},
+    {CMD_BLOCK_END, call<block_end_here>},
+    {CMD_TAG_PLACE, not_built},
+    {CMD_TAG_SWAP, not_built},
+    {CMD_GOTO_BLOCK_START, not_built},
+    {CMD_GOTO_BLOCK_END, not_built},
+    {CMD_HILITE, not_built},
+    {CMD_BLOCK_MOVE, not_built},
+    {CMD_BLOCK_COPY, not_built},
+    {CMD_BLOCK_SAVE, not_built},
+    {CMD_BLOCK_RESTORE, not_built},
+    {CMD_INSERT_MODE, call<insert_mode_command>},
+    {CMD_OVERTYPE_MODE, call<overtype_mode_command>},
+    {CMD_TOGGLE_MODE, call<toggle_mode_command>},
+    {CMD_UP, call<cursor_up>},
+    {CMD_WINDOW_TOP, call<window_top>},
+    {CMD_PAGE_UP, call<page_up>},
+    {CMD_TEXT_START, call<text_start>},
+    {CMD_DOWN, call<cursor_down>},
+    {CMD_WINDOW_BOTTOM, call<window_bottom>},
+    {CMD_PAGE_DOWN, call<page_down>},
+    {CMD_TEXT_END, call<text_end>},
+    {CMD_LEFT, call<left_wrap>},
+    {CMD_WORD_LEFT, call<word_left_wrap>},
+    {CMD_LINE_START, call<line_start>},
+    {CMD_RIGHT, call<right_wrap>},
+    {CMD_WORD_RIGHT, call<word_right_wrap>},
+    {CMD_LINE_END, call<line_end>},
+    {CMD_OPEN_LINE, call<open_line_command>},
+    {CMD_SCROLL_BACK, call<scroll_line_back>},
+    {CMD_SCROLL_FORWARD, call<scroll_line_forward>},
+    {CMD_DELETE_CHAR, call<delete_char_command>},
+    {CMD_BACKSPACE, call<backspace_command>},
+    {CMD_DELETE_WORD, call<delete_word_command>},
+    {CMD_DELETE_EOL, call<delete_eol_command>},
+    {CMD_DELETE_LINE, call<delete_line_command>},
+    {CMD_BLOCK_DELETE, not_built},
+    {CMD_SEARCH_NEXT, not_built},
+    {CMD_SEARCH_LAST, not_built},
+    {CMD_SEARCH_AGAIN, not_built},
+    {CMD_RESTORE, call<restore_deletion>},
+    {CMD_BUFFER_1, call<buffer_command>},
+    {CMD_BUFFER_2, call<buffer_command>},
+    {CMD_BUFFER_3, call<buffer_command>},
+    {CMD_BUFFER_4, call<buffer_command>},
+    {CMD_BUFFER_5, call<buffer_command>},
+    {CMD_MACRO_STORE, call<numbered_command>},
+    {CMD_MACRO_STORE_10, not_built},
+    {CMD_MACRO_STORE_1, not_built},
+    {CMD_MACRO_STORE_2, not_built},
+    {CMD_MACRO_STORE_3, not_built},
+    {CMD_MACRO_STORE_4, not_built},
+    {CMD_MACRO_STORE_5, not_built},
+    {CMD_MACRO_STORE_6, not_built},
+    {CMD_MACRO_STORE_7, not_built},
+    {CMD_MACRO_STORE_8, not_built},
+    {CMD_MACRO_STORE_9, not_built},
+    {CMD_MACRO_PLAY, call<numbered_command>},
+    {CMD_MACRO_PLAY_10, not_built},
+    {CMD_MACRO_PLAY_1, not_built},
+    {CMD_MACRO_PLAY_2, not_built},
+    {CMD_MACRO_PLAY_3, not_built},
+    {CMD_MACRO_PLAY_4, not_built},
+    {CMD_MACRO_PLAY_5, not_built},
+    {CMD_MACRO_PLAY_6, not_built},
+    {CMD_MACRO_PLAY_7, not_built},
+    {CMD_MACRO_PLAY_8, not_built},
+    {CMD_MACRO_PLAY_9, not_built},
+    {CMD_HELP, not_built},
+}};
+
+constexpr bool routes_in_order() {
+  for (int i = 0; i < kCommandCount; ++i) {
+    if (kRoutes[static_cast<std::size_t>(i)].code != i) return false;
+  }
+  return true;
+}
+static_assert(routes_in_order(), "entry i of the dispatch table runs code i");
+
+// Runs `code` with help_topic at its page, then puts the topic back.
+int run_with_help(int code, bool in_table) {
+  const std::int16_t saved = help_topic;
+  help_topic = static_cast<std::int16_t>(command_help_page(code));
+  const int result = in_table ? kRoutes[static_cast<std::size_t>(code)].run(code) : unassigned(code);
+  help_topic = saved;
+  return result;
+}
+
+}  // namespace
+
+int dispatch_low(int code) {
+  keymap_guard();
+  if (code >= 1 && code <= kLastRedrawnFirst) {
+    // The file and exit commands ask and report over an up-to-date screen.
+    redraw_window();
+    status_enabled = 1;
+    draw_status_now();
+  }
+  redraw_lines();
+  return run_with_help(code, code >= 0 && code <= kLastLowTable);
+}
+
+int dispatch_high(int code) {
+  run_with_help(code, code >= kFirstHighTable && code < kCommandCount);
+  return 1;
+}
+
+int dispatch_command(int code) { return code <= kLastLowCommand ? dispatch_low(code) : dispatch_high(code); }
+
+}  // namespace nib

@@ -1,0 +1,158 @@
+// The dispatcher's own commands (see dispatcher_commands.h).
+#include "nib/core/dispatcher_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "nib/commands/macro_standin.h"
+#include "nib/config/settings.h"
+#include "nib/core/dispatch.h"
+#include "nib/core/editor.h"
+#include "nib/files/edit_buffer.h"
+#include "nib/files/file_io.h"
+#include "nib/menus/menu.h"
+#include "nib/commands/choose_range.h"
+#include "nib/screen/line_input.h"
+#include "nib/screen/message.h"
+#include "nib/screen/reserved_rows.h"
+#include "nib/text/editing.h"
+#include "nib/text/window.h"
+
+namespace nib {
+
+std::int16_t sequence_number = 0;
+std::int16_t last_graphic = -1;
+
+namespace {
+
+constexpr int kRangeLines = 8;         // the chooser's item "No of lines"
+constexpr int kMaxSetting = 0x7FFF;    // margins and the sequence number are 16-bit
+constexpr int kDefaultTabWidth = 8;
+constexpr int kMaxTabWidth = 40;
+
+struct MenuKey {
+  std::uint8_t code;  // the command
+  std::uint8_t menu;  // the menu it opens
+};
+
+constexpr MenuKey kMenuKeys[] = {
+    {CMD_MENU_BAR, 1},      {CMD_MENU_QUICK, 13},  {CMD_MENU_BLOCKFILE, 12}, {CMD_MENU_FILE, 2},
+    {CMD_MENU_MOVE, 3},     {CMD_MENU_EDIT, 4},    {CMD_MENU_BLOCK, 5},      {CMD_MENU_SEARCH, 7},
+    {CMD_MENU_COMPILE, 8},  {CMD_MENU_RECORD, 9},  {CMD_MENU_PLAY, 10},      {CMD_MENU_TEXT, 11},
+};
+
+}  // namespace
+
+int save_command(int) { return save_buffer(0); }
+
+int edit_file_command(int) {
+  const int length = prompt_file_name(MSG_FILE_TO_EDIT, file_input);
+  if (length < 0) return 0;
+  if (!save_buffer(1)) return 0;
+  if (length > 0) load_file(file_input);  // an empty answer only empties the buffer
+  return 1;
+}
+
+int read_file_command(int) {
+  if (prompt_file_name(MSG_FILE_TO_READ, file_input) <= 0) return 0;
+  if (!insert_file(file_input)) {
+    show_error(MSG_CANNOT_FIND);  // the file cannot be opened: nothing was read
+    return 0;
+  }
+  current_buffer.modified = 1;
+  redraw_rows(REDRAW_ADD, current_buffer.cursor_row, settings.screen_last_row);
+  return 1;
+}
+
+int write_part_command(int) {
+  if (prompt_file_name(MSG_FILE_TO_WRITE, file_input) <= 0) return 0;
+  return write_range(file_input) > 0 ? 1 : 0;
+}
+
+int exit_command(int code) {
+  const int mode = code == CMD_CONFIGURE ? EXIT_FOR_CONFIGURE : code == CMD_MAKE ? EXIT_FOR_MAKE : EXIT_TO_DOS;
+  exit_editor(code, mode);
+  return code == CMD_SAVE_ALL ? 1 : 0;  // only Save all comes back after doing its work
+}
+
+int graphic_command(int) {
+  const int value = prompt_number(MSG_CHARACTER_CODE, last_graphic);
+  // Tab, newline, carriage return and ^Z are not characters of a line.
+  if (value < 1 || value > 255 || value == '\t' || value == '\n' || value == '\r' || value == 0x1A) return 0;
+  last_graphic = static_cast<std::int16_t>(value);
+  type_char(value);
+  return 1;
+}
+
+int seq_insert_command(int) {
+  char digits[8];
+  const int length = std::snprintf(digits, sizeof digits, "%d", sequence_number);
+  sequence_number = static_cast<std::int16_t>(sequence_number + 1);
+  insert_or_report(digits, length);  // the cursor stays in front of the number
+  redraw_cursor_line();
+  return 1;
+}
+
+int seq_set_command(int) {
+  const int value = prompt_number(MSG_SEQUENCE_NUMBER, sequence_number);
+  if (value < 0 || value > kMaxSetting) return 0;
+  sequence_number = static_cast<std::int16_t>(value);
+  return 1;
+}
+
+int margin_command(int code) {
+  std::int16_t& margin = code == CMD_LEFT_MARGIN ? settings.left_margin : settings.right_margin;
+  const int shown = code == CMD_LEFT_MARGIN || margin != 0 ? margin + 1 : 0;  // an unset right margin shows 0
+  const int value = prompt_number(code == CMD_LEFT_MARGIN ? MSG_LEFT_MARGIN : MSG_RIGHT_MARGIN, shown);
+  if (value < 0) return 0;
+  // Stored 0-based; the right margin 1 (column 0) means none.
+  const int lowest = code == CMD_LEFT_MARGIN ? 0 : 1;
+  margin = static_cast<std::int16_t>(value > lowest ? std::min(value, kMaxSetting) - 1 : 0);
+  return 1;
+}
+
+int tab_width_command(int) {
+  const int value = prompt_number(MSG_TAB_WIDTH, settings.tab_width);
+  if (value < 0) return 0;
+  settings.tab_width = static_cast<std::int16_t>(value >= 1 && value <= kMaxTabWidth ? value : kDefaultTabWidth);
+  cursor_to_goal();
+  build_ruler();
+  redraw_window();
+  return 1;
+}
+
+int delete_part_command(int) {
+  const std::int32_t length = choose_range(kRangeLines, 1, 0);
+  if (length <= 0) return 0;
+  delete_saved(length);
+  redraw_rows(REDRAW_MARK, window_top_row, settings.screen_last_row);
+  goto_offset(current_buffer.marks[MARK_RETURN]);
+  return 1;
+}
+
+int menu_command(int code) {
+  for (const MenuKey& key : kMenuKeys) {
+    if (key.code == code) return open_menu(key.menu, 0);
+  }
+  return 0;
+}
+
+int update_command(int) {
+  invalidate_reserved_rows();
+  redraw_window();
+  redraw_rows(REDRAW_FINISH, window_top_row, settings.screen_last_row);  // to the end, keys waiting or not
+  return 1;
+}
+
+int numbered_command(int code) {
+  const bool mark = code == CMD_MARK_PLACE || code == CMD_MARK_GOTO;
+  const int n = mark ? prompt_number(MSG_MARK_NUMBER, -1) : prompt_number(MSG_MACRO_NUMBER, rec_macro);
+  if (n < (mark ? 1 : 0) || n > 9) return 0;
+  // Mark n is the code n after the prompted one; macro n the code n + 1
+  // after it, the first of the ten being macro 10 (the digit 0).
+  dispatch_high(mark ? code + n : code + 1 + n);
+  return 1;
+}
+
+}  // namespace nib

@@ -1,0 +1,87 @@
+// Typing and deleting in the current buffer: characters typed in insert or
+// overtype mode with word wrap at the right margin, Enter with auto-indent,
+// Tab, opening a line, deleting characters, words and lines, and the
+// deletion buffer whose newest entries Restore puts back.
+//
+// Word wrap is on while settings.right_margin > settings.left_margin (both
+// 0-based; a right margin of 0 is "not set"). Every change goes through
+// text_insert and text_delete; the screen follows through the text window's
+// redraws (nib/text/window.h).
+//
+// The deletion buffer (del_text, del_end, del_sizes in text_store.h) keeps up
+// to 99 deletions, 9999 characters in all, oldest first; a new one pushes
+// out the oldest until it fits. A deletion of 10000 or more characters is
+// made but not kept. It is shared by all five buffers.
+#pragma once
+
+#include <cstdint>
+
+namespace nib {
+
+constexpr std::int32_t kDeletionCapacity = 10000;  // a deletion this long or longer is not kept
+
+// Every function here works at the current buffer's cursor and tells the
+// user nothing except message 18 "No more room for text buffer" when an
+// insertion ran out of memory (what fitted stays inserted).
+
+// A typed character (the main loop, and Graphic). In overtype mode over a
+// character that is neither a newline nor the end of the text, it replaces
+// that character; otherwise insert_wrapped. The cursor ends after it.
+void type_char(int ch);
+
+// Inserts `ch` with word wrap: at or beyond the right margin a blank breaks
+// the line there (and is dropped), any other character first moves the word
+// being typed to a new line indented to the left margin (a word that starts
+// at column 0 is not broken). The cursor ends after the character.
+void insert_wrapped(int ch);
+
+// Inserts `ch` (a newline in use) at the cursor, the cursor staying in front
+// of it; the rest of the row is cleared and the rows below marked for
+// redraw.
+void insert_newline_here(int ch);
+
+// Inserts blanks for the left margin's columns from the cursor's column
+// (tabs where whole tab stops fit, then spaces); the cursor moves past them.
+void indent_to_margin();
+
+// Deletes the character at the cursor through the deletion buffer; nothing
+// at the end of the text. A deleted newline (two lines joined) redraws the
+// rows below.
+void delete_char();
+
+// Deletes the word at the cursor: its word characters, then other
+// characters up to the first non-blank after a blank; never a newline. On a
+// newline (nothing to delete) it joins the lines as delete_char.
+void delete_word();
+
+// n = 0: from the cursor to its line's end, not the newline; at text column
+// 0 or on a newline the whole line with its newline instead. n >= 1: the
+// rest of the line and n - 1 lines after it. Nothing at the end of the
+// text.
+void delete_lines(int n);
+
+// Deletes n characters at the cursor (no more than follow it), keeping them
+// in the deletion buffer when 1 <= n < 10000.
+void delete_saved(std::int32_t n);
+
+// Restore (124): a replacement still standing at the cursor is taken out
+// first; then the newest kept deletion is inserted at the cursor, the cursor
+// in front of it. 1 when a deletion came back; 0 when none was kept.
+int restore_deletion();
+
+// The commands of this part; each answers 1 when it did something, 0 when
+// it did nothing (the menus look at it).
+int newline_command();      // Enter (46, 47)
+int tab_command();          // Tab (45)
+int open_line_command();    // a newline at the cursor, the cursor staying (112)
+int delete_char_command();  // 115
+int backspace_command();    // 116: left (across the line start with cursor wrap), then delete in insert mode
+int delete_word_command();  // 117
+int delete_eol_command();   // 118: delete_lines(0)
+int delete_line_command();  // 119: the whole line
+int insert_mode_command();    // 95
+int overtype_mode_command();  // 96
+int toggle_mode_command();    // 97
+int auto_indent_command();    // 16: auto-indent on or off
+
+}  // namespace nib

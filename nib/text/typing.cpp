@@ -1,0 +1,199 @@
+// Typing: characters in insert and overtype mode, word wrap at the right
+// margin, indenting to the left margin, Enter with auto-indent, Tab, opening
+// a line, and the mode switches.
+#include <array>
+#include <string>
+
+#include "nib/config/settings.h"
+#include "nib/screen/display.h"
+#include "nib/screen/status_line.h"
+#include "nib/text/char_class.h"
+#include "nib/text/editing.h"
+#include "nib/text/window.h"
+#include "nib/text/window_geometry.h"
+
+namespace nib {
+namespace {
+
+bool wrap_active() { return settings.right_margin > settings.left_margin; }
+
+char under_cursor() { return *current_buffer.cursor.ptr; }
+
+// Overtype mode over a character of a line (not its newline, not the text's
+// end): typing and Tab then write over or move along the text.
+bool over_text() { return settings.overtype != 0 && under_cursor() != '\n' && under_cursor() != '\0'; }
+
+// The cursor to the start of its line and down onto the next line's start.
+// 1, or 0 when there is no next line (the cursor stays at the line start).
+int to_next_line_start() {
+  line_start();
+  return cursor_down();
+}
+
+// Inserts blanks filling `columns` columns from the cursor's text column:
+// a tab to the next stop and one per whole tab width when that many are
+// needed, spaces for the rest. The line is redrawn and the cursor moves past
+// what was inserted.
+void insert_blanks(int columns) {
+  if (columns <= 0) return;
+  const int width = tab_width();
+  std::string blanks;
+  const int to_stop = tab_end(text_col()) - text_col();
+  if (columns >= to_stop) {
+    blanks += '\t';
+    columns -= to_stop;
+    blanks.append(static_cast<std::size_t>(columns / width), '\t');
+    columns %= width;
+  }
+  blanks.append(static_cast<std::size_t>(columns), ' ');
+  const std::int32_t before = current_buffer.length;
+  insert_or_report(blanks.data(), static_cast<std::int32_t>(blanks.size()));
+  redraw_cursor_line();
+  for (std::int32_t n = current_buffer.length - before; n > 0 && cursor_right(); --n) {
+  }
+}
+
+// The character before the cursor on its line is a blank (or there is none).
+bool blank_before_cursor() {
+  if (text_col() == 0) return true;
+  TextPos p = current_buffer.cursor;
+  pos_step(p, -1);
+  return is_blank(*p.ptr);
+}
+
+// The line broken at the cursor and the cursor on the new line's start,
+// indented to the left margin.
+void break_line_here() {
+  insert_newline_here('\n');
+  to_next_line_start();
+  indent_to_margin();
+}
+
+// Enter's move: the cursor to the start of the next line, which may be the
+// empty line after the text's final newline (where the arrow keys never
+// go). 0 when there is no next line: the cursor is at its line's start.
+int enter_next_line() {
+  if (to_next_line_start()) return 1;
+  TextPos next = current_buffer.cursor;
+  pos_rest_of_line(next);
+  if (*next.ptr != '\n') return 0;  // the last line has no newline
+  pos_step(next, 1);
+  if (current_buffer.cursor_row == bottom_row()) scroll_forward(1);
+  goto_pos(next, 1);
+  return 1;
+}
+
+// Insert (0) or overtype (1) mode; the status line shows it.
+int set_overtype(int on) {
+  settings.overtype = static_cast<std::int16_t>(on);
+  update_status();
+  return 1;
+}
+
+}  // namespace
+
+void insert_newline_here(int ch) {
+  const char c = static_cast<char>(ch);
+  insert_or_report(&c, 1);
+  clear_row_from_cursor();
+  redraw_rows(REDRAW_MARK, current_buffer.cursor_row, bottom_row());
+}
+
+void indent_to_margin() { insert_blanks(settings.left_margin); }
+
+void insert_wrapped(int ch) {
+  EditBuffer& b = current_buffer;
+  if (wrap_active() && text_col() >= settings.right_margin) {
+    // A final newline first, so that there is a line to move down to.
+    if (under_cursor() == '\0') insert_newline_here('\n');
+    if (is_blank(static_cast<char>(ch))) {
+      break_line_here();
+      return;  // the blank only broke the line
+    }
+    // MARK_MOVE follows the typing position while the line break and the
+    // indentation go in before it (one past it, so that a break at the
+    // cursor itself moves it too).
+    b.marks[MARK_MOVE] = b.cursor_offset + 1;
+    if (!blank_before_cursor()) word_left();
+    if (text_col() != 0) break_line_here();  // a word from column 0 stays whole
+    goto_offset(b.marks[MARK_MOVE] - 1);
+  }
+  const char c = static_cast<char>(ch);
+  insert_or_report(&c, 1);
+  redraw_cursor_line();
+  cursor_right();
+}
+
+void type_char(int ch) {
+  EditBuffer& b = current_buffer;
+  if (!over_text()) {
+    insert_wrapped(ch);
+    return;
+  }
+  // Neither character is a newline, so the chunk's line count stays right.
+  const char replaced = under_cursor();
+  *b.cursor.ptr = static_cast<char>(ch);
+  b.modified = 1;
+  move_cursor(b.cursor_col, b.cursor_row);
+  if (replaced == '\t') {
+    redraw_cursor_line();  // the columns after a tab move
+  } else {
+    draw_char_here(ch);
+  }
+  cursor_right();
+}
+
+int newline_command() {
+  EditBuffer& b = current_buffer;
+  if (under_cursor() == '\0') insert_newline_here('\n');
+  if (settings.overtype == 0) insert_newline_here('\n');
+  // With no line to go to, the line the cursor is on must not get the
+  // indentation of the one above.
+  if (!enter_next_line()) return 1;
+  if (settings.autoindent == 0) return 1;
+  // The leading blanks of the line above, read without moving the cursor
+  // (which may stand on the text's end, where moving down cannot return).
+  TextPos p = b.cursor;
+  pos_step(p, -1);
+  pos_line_start(p);
+  std::array<char, kScreenCols> indent{};
+  std::int32_t n = 0;
+  for (; n <= right_col() && n < kScreenCols && (*p.ptr == ' ' || *p.ptr == '\t'); ++n) {
+    indent[static_cast<std::size_t>(n)] = *p.ptr;
+    pos_step(p, 1);
+  }
+  if (n == 0) return 1;
+  text_insert(n, indent.data());  // a shortage of memory only loses indentation: not reported
+  redraw_cursor_line();
+  word_right();  // over the blanks to the first non-blank, or the line end
+  return 1;
+}
+
+int tab_command() {
+  if (!over_text()) {
+    insert_wrapped('\t');
+    return 1;
+  }
+  // To the next tab stop along the text, at least one step.
+  do {
+    if (!cursor_right()) break;
+  } while (text_col() % tab_width() != 0);
+  return 1;
+}
+
+int open_line_command() {
+  insert_newline_here('\n');
+  return 1;
+}
+
+int insert_mode_command() { return set_overtype(0); }
+int overtype_mode_command() { return set_overtype(1); }
+int toggle_mode_command() { return set_overtype(settings.overtype == 0 ? 1 : 0); }
+
+int auto_indent_command() {
+  settings.autoindent = static_cast<std::int16_t>(settings.autoindent == 0 ? 1 : 0);
+  update_status();
+  return 1;
+}
+
+}  // namespace nib

@@ -1,0 +1,427 @@
+// The dispatcher on the headless screen: every command code from 0 to 255
+// reaches the part of the editor that owns it (its prompt, question, menu or
+// effect), or shows "Command not implemented"; the steps around every
+// command; and the dispatcher's own commands with the values users type.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../files/file_fixture.h"
+#include "nib/core/dispatch.h"
+#include "nib/core/dispatcher_commands.h"
+#include "nib/core/editor.h"
+#include "nib/core/launcher.h"
+#include "nib/core/launcher_area.h"
+#include "nib/menus/menu.h"
+#include "nib/platform/shared_area.h"
+#include "nib/platform/video.h"
+#include "nib/screen/display.h"
+#include "nib/screen/message.h"
+#include "nib/screen/reserved_rows.h"
+#include "nib/text/editing.h"
+#include "nib/text/window.h"
+
+namespace nib::test {
+namespace {
+
+constexpr KeyCode kEnter = 13, kEsc = 27, kCtrlY = 25;  // Ctrl Y empties a prompt's field
+constexpr int kPromptRow = 0;                           // the prompt kind's row
+constexpr int kTopicBefore = 77;                        // the help topic before a command
+
+// What each wait showed: the message row, the prompt row (also the bar's),
+// the row under it (where a pull-down's frame starts), the help topic.
+struct Wait {
+  std::string message;
+  std::string prompt;
+  std::string below_bar;
+  int topic;
+};
+std::vector<Wait> waits;
+
+// Every wait of a command is answered with Esc (a prompt, a question, an
+// error), after noting what it showed.
+KeyCode note_and_escape() {
+  waits.push_back({screen_text(message_row), screen_text(kPromptRow), screen_text(kPromptRow + 1), help_topic});
+  if (waits.size() > 5) std::abort();  // a command that keeps asking
+  return kEsc;
+}
+
+// What a command visibly did to the buffer and the modes.
+struct Snapshot {
+  std::string text;
+  std::int32_t cursor, top_line;
+  int row, col, index, overtype, autoindent;
+  std::int32_t block_start, block_end;
+  bool operator==(const Snapshot&) const = default;
+};
+Snapshot snapshot() {
+  const EditBuffer& b = current_buffer;
+  return {buffer_text(), b.cursor_offset, b.top_line, b.cursor_row, b.cursor_col, current_index,
+          settings.overtype, settings.autoindent, b.marks[MARK_BLOCK_START], b.marks[MARK_BLOCK_END]};
+}
+
+class Dispatch : public FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    keymap_take_copy();
+  }
+  void TearDown() override {
+    help_topic = 0;
+    sequence_number = 0;
+    last_graphic = -1;
+    FileTest::TearDown();
+  }
+  // 100 numbered lines, modified, with no file; the cursor on line 41,
+  // column 3, the window scrolled down; one deletion kept for Restore.
+  static void numbered_buffer() {
+    std::string text;
+    for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + " of words\n";
+    fresh_store(text);
+    goto_line(40);
+    for (int i = 0; i < 3; ++i) cursor_right();
+    delete_saved(1);
+    current_buffer.modified = 1;
+  }
+  // Types `field` into the next prompt over its default, then Enter.
+  static void answer_prompt(const std::string& field) {
+    std::vector<KeyCode> keys{kCtrlY};
+    keys.insert(keys.end(), field.begin(), field.end());
+    keys.push_back(kEnter);
+    key_script(keys);
+  }
+};
+
+// The codes whose commands belong to parts of the editor not built yet, by
+// the command table: case and formatting, compiling, debugging and make,
+// the DOS command, search and replace, macros and the key log, printing,
+// the block buffer, the marks and the TAG, bracket matching, help.
+const std::set<int> kNotBuilt = [] {
+  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 83, 152};
+  for (int c = 23; c <= 31; ++c) codes.insert(c);
+  for (int c = 38; c <= 44; ++c) codes.insert(c);
+  for (int c = 64; c <= 72; ++c) codes.insert(c);
+  for (int c = 74; c <= 82; ++c) codes.insert(c);
+  for (int c = 86; c <= 94; ++c) codes.insert(c);
+  for (int c = 120; c <= 123; ++c) codes.insert(c);
+  for (int c = 131; c <= 140; ++c) codes.insert(c);
+  for (int c = 142; c <= 151; ++c) codes.insert(c);
+  return codes;
+}();
+
+// The first thing each built command shows, from the command table: a
+// prompt, a question, an error, a bar on the bar row, or a pull-down whose
+// frame starts at a column of the row under it.
+const std::map<int, std::string> kShows = {
+    {1, "prompt File name for this buffer"},  // the buffer has no file yet
+    {2, "prompt File to edit"},
+    {3, "message Buffer changed - y to confirm"},
+    {4, "prompt File to read"},
+    {5, "prompt File to write"},
+    {6, "message Buffer changed - y to save (q to abandon changes)"},
+    {7, "prompt File name for this buffer"},
+    {8, "message NIB.COM not used: Cannot run external utilities"},
+    {9, "message Buffer changed - y to save (q to abandon changes)"},
+    {12, "prompt ASCII character to insert"},
+    {14, "prompt Set sequence number to"},
+    {20, "bar 1 2 3 4 5"},
+    {32, "prompt Left margin"},
+    {33, "prompt Right margin"},
+    {34, "prompt Tab width"},
+    {37, "prompt Line number"},
+    {48, "bar File Move Edit"},
+    {49, "bar S(left) D(right)"},
+    {50, "bar Save eDit Quit"},
+    {51, "box 0"},
+    {52, "box 5"},
+    {53, "box 10"},
+    {54, "box 15"},
+    {55, "box 22"},  // the part-of-buffer list under Delete
+    {56, "box 29"},
+    {57, "box 36"},
+    {58, "box 42"},
+    {59, "box 49"},
+    {60, "box 51"},
+    {63, "prompt Mark number"},
+    {73, "prompt Mark number"},
+    {130, "prompt Macro number"},
+    {141, "prompt Macro number"},
+};
+
+// Built codes that change nothing visible from this state.
+const std::set<int> kQuiet = {CMD_NONE, CMD_UPDATE};
+
+TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
+  const Settings start = settings;
+  for (int code = 0; code <= 255; ++code) {
+    SCOPED_TRACE("code " + std::to_string(code) + " " + command_name(code));
+    settings = start;
+    numbered_buffer();
+    settings.overtype = code == CMD_INSERT_MODE ? 1 : 0;
+    if (code == CMD_BUFFER_1) select_buffer(1);
+    const Snapshot before = snapshot();
+    waits.clear();
+    standin_log().clear();
+    headless_on_starve(note_and_escape);
+    help_topic = kTopicBefore;
+
+    dispatch_command(code);
+
+    EXPECT_EQ(help_topic, kTopicBefore);
+    // In a menu the highlighted item's command has the topic.
+    const bool menu = code >= CMD_MENU_BAR && code <= CMD_MENU_TEXT && code != CMD_DELETE_PART;
+    for (const Wait& w : waits) {
+      if (!menu) {
+        EXPECT_EQ(w.topic, command_help_page(code));
+      }
+    }
+    const bool not_built = kNotBuilt.count(code) != 0;
+    const bool unassigned = code != CMD_NONE && !command_assigned(code);
+    const std::string first_message = waits.empty() ? "" : waits[0].message;
+    if (not_built || unassigned) {
+      EXPECT_EQ(first_message, "Command not implemented : Press Esc");
+      EXPECT_EQ(waits.size(), 1u);
+      EXPECT_TRUE(snapshot() == before) << "a code without a command changed the buffer";
+      continue;
+    }
+    EXPECT_EQ(first_message.find("Command not implemented"), std::string::npos) << first_message;
+    if (auto shows = kShows.find(code); shows != kShows.end()) {
+      const std::string& expect = shows->second;
+      if (expect.rfind("prompt ", 0) == 0) {
+        ASSERT_FALSE(waits.empty());
+        EXPECT_EQ(waits[0].prompt.rfind(expect.substr(7) + " :", 0), 0u) << waits[0].prompt;
+      } else if (expect.rfind("message ", 0) == 0) {
+        ASSERT_FALSE(waits.empty());
+        EXPECT_EQ(first_message.rfind(expect.substr(8), 0), 0u) << first_message;
+      } else if (expect.rfind("bar ", 0) == 0) {
+        ASSERT_FALSE(waits.empty());
+        EXPECT_EQ(waits[0].prompt.rfind(expect.substr(4), 0), 0u) << waits[0].prompt;
+      } else {
+        ASSERT_FALSE(waits.empty());
+        const std::size_t col = static_cast<std::size_t>(std::atoi(expect.c_str() + 4));
+        EXPECT_EQ(waits[0].below_bar.substr(col, 3), "\xD5\xCD\xCD") << waits[0].below_bar;  // the frame's corner
+      }
+    } else if (kQuiet.count(code) != 0) {
+      EXPECT_TRUE(waits.empty());
+      EXPECT_TRUE(snapshot() == before);
+    } else {
+      EXPECT_TRUE(waits.empty());
+      EXPECT_FALSE(snapshot() == before) << "the command did nothing";
+    }
+  }
+}
+
+TEST_F(Dispatch, OnlyTheFirstTableChecksTheKeyMap) {
+  numbered_buffer();
+  keymap_take_copy();
+  settings.key_map[5] = 0;  // memory damage
+  key_script({'x', 'x'});
+  dispatch_high(CMD_UPDATE);
+  EXPECT_TRUE(screens_at_waits().empty());
+  dispatch_low(CMD_NONE);
+  EXPECT_NE(last_waiting_message().find(" : Press any key  BADBUF ERROR"), std::string::npos);
+  settings.key_map[5] = kDefaultSettings.key_map[5];
+}
+
+TEST_F(Dispatch, TheFileAndExitCommandsBringTheStatusLineBack) {
+  numbered_buffer();
+  for (int code : {CMD_GRAPHIC, CMD_EDIT_FILE}) {
+    status_enabled = 0;  // as while a pull-down box covered it
+    key_script({kEsc});
+    dispatch_low(code);
+    EXPECT_EQ(status_enabled, code == CMD_EDIT_FILE ? 1 : 0) << command_name(code);
+  }
+  status_enabled = 1;
+}
+
+TEST_F(Dispatch, GraphicTypesTheCodeAndOffersItNextTime) {
+  numbered_buffer();
+  text_start();
+  const std::string text = buffer_text();
+  for (const char* refused : {"9", "10", "13", "26", "300", "0"}) {
+    answer_prompt(refused);
+    EXPECT_EQ(dispatch_low(CMD_GRAPHIC), 0) << refused;
+  }
+  key_script({kEsc});
+  EXPECT_EQ(dispatch_low(CMD_GRAPHIC), 0);
+  EXPECT_EQ(buffer_text(), text);
+  answer_prompt("65");
+  EXPECT_EQ(dispatch_low(CMD_GRAPHIC), 1);
+  EXPECT_EQ(buffer_text(), "A" + text);
+  key_script({kEnter});  // the default is now 65
+  dispatch_low(CMD_GRAPHIC);
+  EXPECT_EQ(buffer_text(), "AA" + text);
+  EXPECT_EQ(char_at(static_cast<int>(screens_at_waits().size()) - 1, kPromptRow, 28), '6');  // "ASCII character to insert : 65"
+}
+
+TEST_F(Dispatch, SequenceNumbersGoInFrontOfTheCursor) {
+  fresh_store("");
+  for (int i = 0; i < 3; ++i) dispatch_low(CMD_SEQ_INSERT);
+  EXPECT_EQ(buffer_text(), "210");
+  EXPECT_EQ(current_buffer.cursor_offset, 0);
+  answer_prompt("40");
+  dispatch_low(CMD_SEQ_SET);
+  answer_prompt("");  // an empty field changes nothing
+  dispatch_low(CMD_SEQ_SET);
+  dispatch_low(CMD_SEQ_INSERT);
+  EXPECT_EQ(buffer_text(), "40210");
+  EXPECT_EQ(sequence_number, 41);
+}
+
+TEST_F(Dispatch, MarginsAndTabWidthAsTyped) {
+  struct Case {
+    int code;
+    const char* typed;
+    std::int16_t Settings::*field;
+    int stored;
+  };
+  const Case cases[] = {
+      {CMD_LEFT_MARGIN, "5", &Settings::left_margin, 4},    {CMD_LEFT_MARGIN, "0", &Settings::left_margin, 0},
+      {CMD_RIGHT_MARGIN, "60", &Settings::right_margin, 59}, {CMD_RIGHT_MARGIN, "1", &Settings::right_margin, 0},
+      {CMD_TAB_WIDTH, "4", &Settings::tab_width, 4},        {CMD_TAB_WIDTH, "0", &Settings::tab_width, 8},
+      {CMD_TAB_WIDTH, "41", &Settings::tab_width, 8},       {CMD_TAB_WIDTH, "40", &Settings::tab_width, 40},
+      {CMD_LEFT_MARGIN, "99999", &Settings::left_margin, 32766},
+  };
+  fresh_store("\tx\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(command_name(c.code)) + " " + c.typed);
+    settings.*c.field = 3;
+    answer_prompt(c.typed);
+    EXPECT_EQ(dispatch_low(c.code), 1);
+    EXPECT_EQ(settings.*c.field, c.stored);
+    key_script({kEsc});
+    EXPECT_EQ(dispatch_low(c.code), 0);
+    EXPECT_EQ(settings.*c.field, c.stored);
+  }
+  // The defaults offered: the margins 1-based, an unset right margin as 0.
+  settings.left_margin = 4;
+  settings.right_margin = 0;
+  key_script({kEsc});
+  dispatch_low(CMD_LEFT_MARGIN);
+  EXPECT_EQ(screens_at_waits().back()[kPromptRow * kScreenCols + 14] & 0xFF, '5');  // "Left margin : 5"
+  key_script({kEsc});
+  dispatch_low(CMD_RIGHT_MARGIN);
+  EXPECT_EQ(screens_at_waits().back()[kPromptRow * kScreenCols + 15] & 0xFF, '0');  // "Right margin : 0"
+}
+
+TEST_F(Dispatch, TabWidthRedrawsTheWindowAndTheRuler) {
+  fresh_store("\tx\n");
+  redraw_window();
+  redraw_rows(REDRAW_FINISH, 0, 0);
+  answer_prompt("4");
+  dispatch_low(CMD_TAB_WIDTH);
+  redraw_rows(REDRAW_FINISH, 0, 0);
+  EXPECT_EQ(screen_text(window_top_row), "    x");
+  EXPECT_EQ(line_text[LINE_RULER][4], static_cast<char>(settings.tab_char));
+  EXPECT_EQ(line_text[LINE_RULER][3], static_cast<char>(settings.ruler_char));
+}
+
+TEST_F(Dispatch, UpdateRedrawsEverythingEvenWithAKeyWaiting) {
+  numbered_buffer();
+  redraw_window();
+  redraw_rows(REDRAW_FINISH, 0, 0);
+  const std::string bottom = screen_text(settings.screen_last_row);
+  for (int row = window_top_row; row <= settings.screen_last_row; ++row) {
+    move_cursor(0, row);
+    clear_to_eol();
+  }
+  pending_key = 'k';
+  dispatch_high(CMD_UPDATE);
+  EXPECT_EQ(screen_text(settings.screen_last_row), bottom);
+  EXPECT_EQ(row_valid[0], 0);  // the reserved rows wait for the next idle moment
+  pending_key = 0;
+}
+
+TEST_F(Dispatch, NumberedMarksAndMacrosRunTheirCodeOnlyForANumberInRange) {
+  numbered_buffer();
+  const auto nothing_ran = [] { return last_waiting_message().find("Command not implemented") == std::string::npos; };
+  for (const char* refused : {"0", "10"}) {
+    answer_prompt(refused);
+    dispatch_high(CMD_MARK_PLACE);
+    EXPECT_TRUE(nothing_ran()) << refused;
+  }
+  key_script({kCtrlY, '3', kEnter, kEsc});
+  dispatch_high(CMD_MARK_GOTO);  // runs 76, "go to mark 3", not built yet
+  EXPECT_EQ(last_waiting_message(), "Command not implemented : Press Esc");
+  for (const char* refused : {"10", ""}) {
+    answer_prompt(refused);
+    dispatch_high(CMD_MACRO_PLAY);
+    EXPECT_TRUE(nothing_ran()) << refused;
+  }
+  key_script({kCtrlY, '0', kEnter, kEsc});  // macro 0 is the tenth
+  dispatch_high(CMD_MACRO_STORE);
+  EXPECT_EQ(last_waiting_message(), "Command not implemented : Press Esc");
+}
+
+TEST_F(Dispatch, DeletePartGoesThroughTheDeletionBufferAndBack) {
+  fresh_store("one\ntwo\nthree\n");
+  goto_offset(4);
+  key_script({kEnter, kCtrlY, '1', kEnter});  // the list opens on "No of lines": 1, "two\n"
+  EXPECT_EQ(dispatch_low(CMD_DELETE_PART), 1);
+  EXPECT_TRUE(standin_log().empty());
+  EXPECT_EQ(buffer_text(), "one\nthree\n");
+  EXPECT_EQ(current_buffer.cursor_offset, 4);
+  dispatch_high(CMD_RESTORE);
+  EXPECT_EQ(buffer_text(), "one\ntwo\nthree\n");
+  key_script({kEsc});  // cancelled
+  EXPECT_EQ(dispatch_low(CMD_DELETE_PART), 0);
+  EXPECT_EQ(buffer_text(), "one\ntwo\nthree\n");
+}
+
+TEST_F(Dispatch, EditSavesTheBufferAndLoadsTheNamedFile) {
+  put("a.c", "alpha\r\n");
+  put("b.c", "beta\r\n");
+  ASSERT_EQ(load("a.c"), 1);
+  insert_or_report("new ", 4);
+  answer_prompt("b.c");
+  EXPECT_EQ(dispatch_low(CMD_EDIT_FILE), 1);
+  EXPECT_EQ(get("a.c"), "new alpha\r\n\x1A");
+  EXPECT_EQ(buffer_text(), "beta\n");
+  EXPECT_EQ(std::string(current_buffer.file_name), here_ + "b.c");
+  EXPECT_EQ(current_buffer.modified, 0);
+  // An empty answer saves and empties the buffer, loading nothing.
+  key_script({kCtrlY, kEnter});
+  EXPECT_EQ(dispatch_low(CMD_EDIT_FILE), 1);
+  EXPECT_EQ(buffer_text(), "");
+  EXPECT_EQ(current_buffer.has_file, 0);
+}
+
+TEST_F(Dispatch, ReadInsertsTheFileOrSaysItCannotBeFound) {
+  put("part.txt", "inserted\r\n");
+  fresh_store("before\n");
+  answer_prompt("part.txt");
+  EXPECT_EQ(dispatch_low(CMD_READ_FILE), 1);
+  EXPECT_EQ(buffer_text(), "inserted\nbefore\n");
+  EXPECT_EQ(current_buffer.modified, 1);
+  answer_prompt("none");
+  EXPECT_EQ(dispatch_low(CMD_READ_FILE), 0);
+  EXPECT_EQ(standin_log().back(), "error 11");
+  EXPECT_EQ(buffer_text(), "inserted\nbefore\n");
+}
+
+TEST_F(Dispatch, ConfigureCancelledAtTheQuestionsTakesItsRequestBack) {
+  SharedArea area;
+  ASSERT_TRUE(area.create(kLauncherAreaBytes));
+  area_init(area.bytes(), area.size());
+  setenv("NIB_LAUNCHER", area.location(), 1);
+  dos_init();
+  launcher_check();
+  fresh_store("changed\n");
+  current_buffer.modified = 1;
+  ask_script({'n'});  // "Buffer changed - y to save": no, so editing goes on
+  EXPECT_EQ(dispatch_low(CMD_CONFIGURE), 0);
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"ask 20 1"});
+  EXPECT_EQ(area.bytes()[LAUNCHER_STATUS_AT], LAUNCHER_IDLE);  // a later Exit runs nothing
+  EXPECT_EQ(area.bytes()[LAUNCHER_COMMAND_AT], 0);
+  EXPECT_EQ(buffer_text(), "changed\n");
+  unsetenv("NIB_LAUNCHER");
+  dos_init();
+  launcher_check();
+}
+
+}  // namespace
+}  // namespace nib::test
