@@ -243,6 +243,14 @@ char hot_letter_of(const char* name) {
   return first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
 }
 
+int item_with_hot_letter(int m, int count, int c) {
+  const int letter = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+  for (int k = 0; k < count; ++k) {
+    if (static_cast<unsigned char>(hot_letter_of(item_name(m, k))) == letter) return k;
+  }
+  return -1;
+}
+
 const char* item_name(int m, int k) {
   if (!is_menu(m)) return "";
   m = rows_of(m);

@@ -14,25 +14,27 @@ namespace {
 const std::string kHeadless = "NIB_HEADLESS=keys NIB_HEADLESS_SCREEN=screen PATH= ";
 const char kText[] = "line1\r\nline2\r\nline3\r\n";
 
-TEST(MenuProgram, WriteFromItsKeyWritesTheChosenLineAndDeletesNothing) {
-  test::Scratch s;
+// Runs nibedit on a.c, holding kText, with the key script `keys`.
+void edit(const test::Scratch& s, const std::string& keys) {
   s.write("a.c", kText);
-  // Down; Alt W, "part.txt", Enter; the list: Line; Alt X.
-  s.write("keys", "0x150\n0x111\n\"part.txt\"\n13\n\"l\"\n0x12D\n");
+  s.write("keys", keys);
   std::string out;
   ASSERT_EQ(s.run(kHeadless + NIBEDIT_PATH " a.c", &out), 0) << out;
+}
+
+TEST(MenuProgram, WriteFromItsKeyWritesTheChosenLineAndDeletesNothing) {
+  test::Scratch s;
+  // Down; Alt W, "part.txt", Enter; the list: Line; Alt X.
+  edit(s, "0x150\n0x111\n\"part.txt\"\n13\n\"l\"\n0x12D\n");
   EXPECT_EQ(s.read("part.txt"), "line2\r\n\x1A");
   EXPECT_EQ(s.read("a.c"), kText);  // not modified: Alt X saved nothing
 }
 
 TEST(MenuProgram, DeleteFromItsKeyAndFromTheBarDeletesTheChosenPart) {
   test::Scratch s;
-  s.write("a.c", kText);
   // Alt D: the list opens on No of lines, 1; then Esc, d (the bar's Delete),
   // Line; Alt X answered y: saved.
-  s.write("keys", "0x120\n13\n\"1\"\n13\n27\n\"d\"\n\"l\"\n0x12D\n\"y\"\n");
-  std::string out;
-  ASSERT_EQ(s.run(kHeadless + NIBEDIT_PATH " a.c", &out), 0) << out;
+  edit(s, "0x120\n13\n\"1\"\n13\n27\n\"d\"\n\"l\"\n0x12D\n\"y\"\n");
   EXPECT_EQ(s.read("a.c").substr(0, 7), "line3\r\n");
 }
 
