@@ -56,7 +56,7 @@ int choose(int m, int k, int initial) {
       bar_active = 0;
       touch_line(LINE_MENUBAR);
     }
-    return run_item_command(item.code);
+    return dispatch_command(item.code);
   }
   if (item.code < 0) return open_menu(-item.code, initial);
   return k + 1;

@@ -8,6 +8,7 @@
 #include "nib/config/help_standin.h"
 #include "nib/config/settings.h"
 #include "nib/core/command_codes.h"
+#include "nib/core/dispatch.h"
 #include "nib/menus/key_map.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
@@ -251,7 +252,7 @@ int run_box(int m, int i) {
     move_highlight(b, shown, current);
     set_attribute(colour(COL_TEXT));
     const int code = items[static_cast<std::size_t>(k)].code;
-    const int r = code > 0 ? run_item_command(code) : code < 0 ? open_menu(-code, 0) : k + 1;
+    const int r = code > 0 ? dispatch_command(code) : code < 0 ? open_menu(-code, 0) : k + 1;
     // A result closes the box unless it only moves a bar this box is not
     // under (r + m > 0 passes choices and command results, not -109 or -106).
     if (r != 0 && r + m > 0) {

@@ -6,7 +6,6 @@
 #include "nib/commands/macro_standin.h"
 #include "nib/config/settings.h"
 #include "nib/core/command_codes.h"
-#include "nib/core/dispatch.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/key_input.h"
@@ -25,8 +24,6 @@ int menu_box_position(int m, int* col, int* row) {
   *row = pos[1];
   return *col != 0 || *row != 0;
 }
-
-int run_item_command(int code) { return dispatch_command(code); }
 
 void take_help_topic(int code) {
   if (code > 0 && command_help_page(code) != 0) help_topic = static_cast<std::int16_t>(command_help_page(code));
