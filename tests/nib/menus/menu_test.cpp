@@ -312,6 +312,23 @@ TEST_F(MenuTest, EscInAPullDownClosesThePermanentBarButReturnsToTheBanner) {
   }
 }
 
+TEST_F(MenuTest, DOnTheBarOpensTheDeleteListAndEscThereEndsTheDelete) {
+  for (const bool banner : {false, true}) {
+    SCOPED_TRACE(banner ? "banner" : "menu bar");
+    start("text\n", banner);
+    std::vector<Step> keys = {key('d'), key(kEsc)};
+    if (banner) keys.push_back(key(kEsc));  // back on the bar: Esc again leaves it
+    const std::size_t first = waits().size();
+    EXPECT_EQ(with_script(keys, [] { return open_menu(MENU_BAR, 0); }), MENU_LEFT);
+    EXPECT_EQ(area(waits()[first + 1], 1, 22, 1, 22), "\u2552\n");  // the list under Delete
+    if (banner) {
+      EXPECT_EQ(bar_item_shown(waits()[first + 2]), 4);
+    }
+    EXPECT_EQ(current_buffer.length, 5);
+    EXPECT_EQ(menu_depth, 0);
+  }
+}
+
 TEST_F(MenuTest, ACommandFromTheBarOrAPullDownRunsAndGivesTheMenuLevelBack) {
   start("0123456789\n");
   cursor_at(7);
