@@ -1,6 +1,7 @@
 // STAND-IN: see block_standin.h.
 #include "nib/commands/block_standin.h"
 
+#include "nib/core/command_codes.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/text/window.h"
 
@@ -13,9 +14,29 @@ int mark_block(int mark) {
   return 1;
 }
 
+// Mark n (1-9) of a command code counted from the one before mark 1, or 0.
+int mark_of(int code, int before_first) {
+  const int n = code - before_first;
+  return n >= MARK_FIRST_NUMBERED && n <= MARK_LAST_NUMBERED ? n : 0;
+}
+
 }  // namespace
 
 int block_start_here() { return mark_block(MARK_BLOCK_START); }
 int block_end_here() { return mark_block(MARK_BLOCK_END); }
+
+int place_mark(int code) {
+  const int n = mark_of(code, CMD_MARK_PLACE);
+  if (n == 0) return 0;
+  current_buffer.marks[static_cast<std::size_t>(n)] = current_buffer.cursor_offset;
+  return 1;
+}
+
+int goto_mark(int code) {
+  const int n = mark_of(code, CMD_MARK_GOTO);
+  if (n == 0) return 0;
+  goto_offset(current_buffer.marks[static_cast<std::size_t>(n)]);
+  return 1;
+}
 
 }  // namespace nib

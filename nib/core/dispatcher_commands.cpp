@@ -3,16 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
+#include "nib/commands/choose_range.h"
 #include "nib/commands/macro_standin.h"
 #include "nib/config/settings.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
-#include "nib/menus/menu.h"
-#include "nib/commands/choose_range.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
@@ -26,21 +24,7 @@ std::int16_t last_graphic = -1;
 
 namespace {
 
-constexpr int kRangeLines = 8;         // the chooser's item "No of lines"
-constexpr int kMaxSetting = 0x7FFF;    // margins and the sequence number are 16-bit
-constexpr int kDefaultTabWidth = 8;
-constexpr int kMaxTabWidth = 40;
-
-struct MenuKey {
-  std::uint8_t code;  // the command
-  std::uint8_t menu;  // the menu it opens
-};
-
-constexpr MenuKey kMenuKeys[] = {
-    {CMD_MENU_BAR, 1},      {CMD_MENU_QUICK, 13},  {CMD_MENU_BLOCKFILE, 12}, {CMD_MENU_FILE, 2},
-    {CMD_MENU_MOVE, 3},     {CMD_MENU_EDIT, 4},    {CMD_MENU_BLOCK, 5},      {CMD_MENU_SEARCH, 7},
-    {CMD_MENU_COMPILE, 8},  {CMD_MENU_RECORD, 9},  {CMD_MENU_PLAY, 10},      {CMD_MENU_TEXT, 11},
-};
+constexpr int kMaxSetting = 0x7FFF;  // margins and the sequence number are 16-bit
 
 }  // namespace
 
@@ -67,7 +51,7 @@ int read_file_command(int) {
 
 int write_part_command(int) {
   if (prompt_file_name(MSG_FILE_TO_WRITE, file_input) <= 0) return 0;
-  return write_range(file_input) > 0 ? 1 : 0;
+  return static_cast<int>(write_range(file_input));  // 1, or the chooser's answer, or 0
 }
 
 int exit_command(int code) {
@@ -122,20 +106,24 @@ int tab_width_command(int) {
   return 1;
 }
 
-int delete_part_command(int) {
-  const std::int32_t length = choose_range(kRangeLines, 1, 0);
-  if (length <= 0) return 0;
-  delete_saved(length);
-  redraw_rows(REDRAW_MARK, window_top_row, settings.screen_last_row);
-  goto_offset(current_buffer.marks[MARK_RETURN]);
-  return 1;
+namespace {
+// Back where the chooser said, when the cursor is not there already (a jump
+// never lands on the end of the text, where the cursor may stand).
+void back_to_return_mark() {
+  const std::int32_t back = current_buffer.marks[MARK_RETURN];
+  if (current_buffer.cursor_offset != back) goto_offset(back);
 }
+}  // namespace
 
-int menu_command(int code) {
-  for (const MenuKey& key : kMenuKeys) {
-    if (key.code == code) return open_menu(key.menu, 0);
+int delete_part_command(int) {
+  const std::int32_t length = choose_range(RANGE_LINES, 1, 0);
+  if (length > 0) {
+    delete_saved(length);
+    redraw_rows(REDRAW_MARK, window_top_row, settings.screen_last_row);
   }
-  return 0;
+  back_to_return_mark();
+  // A list left sideways from the bar answers the bar's move (negative).
+  return length > 0 ? 1 : static_cast<int>(length);
 }
 
 int update_command(int) {

@@ -33,6 +33,9 @@ void main_loop() {
     clear_key_prefix();
     const int input = get_input(INPUT_EDIT);
     if (input == 0) continue;
+    // A note left standing ("NEW FILE " and the name) covers a text row and
+    // the status line: it goes with the next key.
+    if (message_claim != -1) clear_message();
     if (input > 0) {
       type_char(input);
     } else {

@@ -14,14 +14,13 @@ namespace nib {
 
 namespace {
 
-constexpr int kCreateMode = 3;       // open_file: create (or truncate)
-char staging[kStagingBytes];         // one chunk's text on its way to the disk
+char staging[kStagingBytes];  // one chunk's text on its way to the disk
 
 }  // namespace
 
 int open_file(const char* name, int mode) {
   if (!split_path(name)) return -1;
-  return mode == kCreateMode ? dos_create(open_name, DOS_ATTR_NORMAL) : dos_open(open_name, mode);
+  return mode == kOpenCreate ? dos_create(open_name, DOS_ATTR_NORMAL) : dos_open(open_name, mode);
 }
 
 int create_file_confirm(const char* name) {

@@ -20,7 +20,7 @@
 
 namespace nib {
 
-// Messages of this part (numbers in the message table).
+// Messages loading and saving show (numbers in the message table).
 constexpr int kMsgFileToEdit = 1;        // "File to edit"
 constexpr int kMsgFileNameForBuffer = 2; // "File name for this buffer"
 constexpr int kMsgFileToWrite = 3;       // "File to write"
@@ -34,6 +34,7 @@ constexpr int kMsgPartlyRead = 16;       // "Out of memory - only part of file r
 constexpr int kMsgNewFile = 48;          // "NEW FILE "
 constexpr int kMsgSelectFile = 83;       // "Select file to edit, or press Escape to re-enter file name"
 
+constexpr int kOpenCreate = 3;       // open_file's mode that creates (or truncates)
 constexpr int kStagingBytes = 4096;  // one chunk's text with a CR before every LF
 constexpr char kCtrlZ = 0x1A;        // the end-of-file mark
 
@@ -45,7 +46,7 @@ extern char file_input[80];
 // ---------------------------------------------------------------------------
 // File access (also for macro and key-log files).
 
-// Opens `name` (split_path first; open_name goes to DOS): mode 3 creates it
+// Opens `name` (split_path first; open_name goes to DOS): mode 3 (kOpenCreate) creates it
 // (normal attribute, truncating an existing file), any other mode opens it
 // with that DOS access mode (0 = read). The DOS handle, or -1 for an empty
 // name or when DOS refused (dos_error() tells why). Nothing shown.

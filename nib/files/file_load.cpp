@@ -1,7 +1,5 @@
 // Loading a file into the empty current buffer, and inserting one at the
 // cursor (File Read).
-#include <cstring>
-
 #include "nib/config/settings.h"
 #include "nib/files/block_load.h"
 #include "nib/files/edit_buffer.h"
@@ -19,8 +17,6 @@ namespace nib {
 
 namespace {
 
-constexpr int kCreateMode = 3;  // open_file: create (or truncate)
-
 bool is_empty_name(const char* name) { return static_cast<unsigned char>(name[0]) <= ' '; }
 
 // An open that failed because nothing of that name exists (a new file), as
@@ -32,7 +28,7 @@ bool nothing_there(int dos_code) {
 // The output of a save must be possible before a file is taken into a
 // buffer: the temporary file is made and removed again. 1, or 0.
 int output_possible() {
-  const int probe = open_file(current_buffer.temp_name, kCreateMode);
+  const int probe = open_file(current_buffer.temp_name, kOpenCreate);
   if (probe < 0) return 0;
   dos_close(probe);
   dos_delete(current_buffer.temp_name);

@@ -14,8 +14,6 @@ namespace nib {
 
 namespace {
 
-constexpr int kCreateMode = 3;  // open_file: create (or truncate)
-
 char buffer_name_input[80];  // "File name for this buffer" offers the name typed there last
 
 // A failed save forgets the buffer's file for the next start.
@@ -55,7 +53,7 @@ int replace_file() {
 // the message.
 int write_buffer_file() {
   const EditBuffer& b = current_buffer;
-  const int handle = open_file(b.temp_name, kCreateMode);
+  const int handle = open_file(b.temp_name, kOpenCreate);
   if (handle < 0) {
     forget_remembered_file();
     show_error(kMsgCannotCreate);

@@ -51,8 +51,8 @@ namespace {
 // gathers them to the front of the quarter (0x80 for the zero bytes after
 // them), and how many there are.
 struct PackTable {
-  std::array<std::uint64_t, 256> shuffle;
-  std::array<std::uint8_t, 256> count;
+  std::array<std::uint64_t, 256> shuffle;  // by mask: the source byte of each of the 8 places
+  std::array<std::uint8_t, 256> count;     // by mask: the bytes kept
 };
 
 constexpr PackTable make_pack_table() {
@@ -76,9 +76,9 @@ alignas(64) constexpr PackTable kPack = make_pack_table();
 // group over 8 + LFs bytes with a zero before every LF, the CRs to put into
 // those zeros, and the bytes it comes to.
 struct SpreadTable {
-  std::array<std::array<std::uint8_t, 16>, 256> shuffle;
-  std::array<std::array<std::uint8_t, 16>, 256> crs;
-  std::array<std::uint8_t, 256> count;
+  std::array<std::array<std::uint8_t, 16>, 256> shuffle;  // by mask: the source byte of each place (0x80: zero)
+  std::array<std::array<std::uint8_t, 16>, 256> crs;      // by mask: CR where one goes, else 0
+  std::array<std::uint8_t, 256> count;                    // by mask: the bytes the group comes to
 };
 
 constexpr SpreadTable make_spread_table() {

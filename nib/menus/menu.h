@@ -58,6 +58,15 @@ constexpr int MENU_GO_LEFT = -106;   // ... with Left: the bar moves back
 // matches nothing has beeped.
 int open_menu(int m, int i);
 
+// The menu the menu-opening commands open: 48 the bar, 49 Ctrl Q's menu,
+// 50 Ctrl K's, 51-54 and 56-60 the pull-downs File to Text; 0 for every
+// other code (55 is Delete part of the buffer, a range command).
+int menu_of_command(int code);
+
+// Commands 48-54 and 56-60: open_menu(menu_of_command(code), 0) and its
+// result; 0 for any other code.
+int menu_command(int code);
+
 // Places menu 16 (the part-of-buffer pop-up) beside the innermost open box:
 // its column 2 left of the box's (4 when that is not above 0), its row 3
 // below the box's (row 6 when that would be above row 4). Called before opening menu

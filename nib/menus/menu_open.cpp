@@ -1,6 +1,6 @@
 // Opening a menu: as a bar or a pull-down box by its position, a pull-down
-// of the menu bar from the text through the bar, and the state every menu
-// shares.
+// of the menu bar from the text through the bar, the menu-opening commands,
+// and the state every menu shares.
 #include <array>
 
 #include "nib/commands/macro_standin.h"
@@ -17,6 +17,28 @@ namespace nib {
 BoxStack box_stack{};
 std::int16_t shown_bar = 0;
 std::int16_t help_topic = 0;
+
+namespace {
+
+// The menu each command from 48 opens; 0 for 55 (Delete part of the buffer).
+constexpr std::array<std::uint8_t, 13> kCommandMenus = {
+    MENU_BAR,        // 48 the menu bar
+    MENU_QUICK,      // 49 Ctrl Q
+    MENU_BLOCKFILE,  // 50 Ctrl K
+    MENU_FILE,       // 51
+    MENU_MOVE,       // 52
+    MENU_EDIT,       // 53
+    MENU_BLOCK,      // 54
+    0,               // 55 Delete part of the buffer: a range command
+    MENU_SEARCH,     // 56
+    MENU_COMPILE,    // 57
+    MENU_RECORD,     // 58
+    MENU_PLAY,       // 59
+    MENU_TEXT,       // 60
+};
+static_assert(CMD_MENU_BAR + kCommandMenus.size() - 1 == CMD_MENU_TEXT);
+
+}  // namespace
 
 int menu_box_position(int m, int* col, int* row) {
   const std::array<std::uint8_t, 2>& pos = m == MENU_PART_POPUP ? settings.menu16_pos : settings.menu_pos[static_cast<std::size_t>(m - 1)];
@@ -45,6 +67,17 @@ int open_menu(int m, int i) {
   // Every menu gives its level back, whatever it answers.
   --menu_depth;
   return result;
+}
+
+int menu_of_command(int code) {
+  const int index = code - CMD_MENU_BAR;
+  if (index < 0 || index >= static_cast<int>(kCommandMenus.size())) return 0;
+  return kCommandMenus[static_cast<std::size_t>(index)];
+}
+
+int menu_command(int code) {
+  const int m = menu_of_command(code);
+  return m == 0 ? 0 : open_menu(m, 0);
 }
 
 void place_chooser_menu() {

@@ -54,8 +54,8 @@ void delete_saved(std::int32_t n) {
   }
 }
 
-void delete_char() {
-  if (at_end()) return;
+int delete_char() {
+  if (at_end()) return 0;
   const bool joined = *current_buffer.cursor.ptr == '\n';
   delete_saved(1);
   if (joined) {
@@ -63,9 +63,10 @@ void delete_char() {
   } else {
     redraw_cursor_line();
   }
+  return 1;
 }
 
-void delete_word() {
+int delete_word() {
   TextPos p = current_buffer.cursor;
   std::int32_t n = 0;
   for (; is_word_char(*p.ptr); ++n) pos_step(p, 1);
@@ -77,16 +78,14 @@ void delete_word() {
     passed_blank = passed_blank || is_blank(c);
     pos_step(p, 1);
   }
-  if (n == 0) {
-    delete_char();  // on a newline: the lines are joined
-    return;
-  }
+  if (n == 0) return delete_char();  // on a newline: the lines are joined
   delete_saved(n);
   redraw_cursor_line();
+  return 1;
 }
 
-void delete_lines(int n) {
-  if (at_end()) return;
+int delete_lines(int n) {
+  if (at_end()) return 0;
   const EditBuffer& b = current_buffer;
   if (n == 0 && (text_col() == 0 || *b.cursor.ptr == '\n')) n = 1;
   TextPos p = b.cursor;
@@ -99,6 +98,7 @@ void delete_lines(int n) {
   delete_saved(count);
   clear_row_from_cursor();
   if (n >= 1) redraw_rows(REDRAW_MARK, b.cursor_row, bottom_row());
+  return 1;
 }
 
 int restore_deletion() {
@@ -122,35 +122,17 @@ int restore_deletion() {
   return 1;
 }
 
-int delete_char_command() {
-  if (at_end()) return 0;
-  delete_char();
-  return 1;
-}
-
 int backspace_command() {
   if (!left_wrap()) return 0;
   if (settings.overtype == 0) delete_char();
   return 1;
 }
 
-int delete_word_command() {
-  if (at_end()) return 0;
-  delete_word();
-  return 1;
-}
-
-int delete_eol_command() {
-  if (at_end()) return 0;
-  delete_lines(0);
-  return 1;
-}
+int delete_eol_command() { return delete_lines(0); }
 
 int delete_line_command() {
   line_start();
-  if (at_end()) return 0;
-  delete_lines(0);
-  return 1;
+  return delete_lines(0);
 }
 
 }  // namespace nib

@@ -44,21 +44,22 @@ void insert_newline_here(int ch);
 // (tabs where whole tab stops fit, then spaces); the cursor moves past them.
 void indent_to_margin();
 
-// Deletes the character at the cursor through the deletion buffer; nothing
-// at the end of the text. A deleted newline (two lines joined) redraws the
-// rows below.
-void delete_char();
+// The deletions: each deletes through the deletion buffer and redraws what
+// changed; 1, or 0 at the end of the text (nothing deleted).
 
-// Deletes the word at the cursor: its word characters, then other
-// characters up to the first non-blank after a blank; never a newline. On a
-// newline (nothing to delete) it joins the lines as delete_char.
-void delete_word();
+// The character at the cursor (115). A deleted newline (two lines joined)
+// redraws the rows below.
+int delete_char();
+
+// The word at the cursor (117): its word characters, then other characters
+// up to the first non-blank after a blank; never a newline. On a newline
+// (nothing to delete) it joins the lines as delete_char.
+int delete_word();
 
 // n = 0: from the cursor to its line's end, not the newline; at text column
 // 0 or on a newline the whole line with its newline instead. n >= 1: the
-// rest of the line and n - 1 lines after it. Nothing at the end of the
-// text.
-void delete_lines(int n);
+// rest of the line and n - 1 lines after it.
+int delete_lines(int n);
 
 // Deletes n characters at the cursor (no more than follow it), keeping them
 // in the deletion buffer when 1 <= n < 10000.
@@ -74,9 +75,7 @@ int restore_deletion();
 int newline_command();      // Enter (46, 47)
 int tab_command();          // Tab (45)
 int open_line_command();    // a newline at the cursor, the cursor staying (112)
-int delete_char_command();  // 115
 int backspace_command();    // 116: left (across the line start with cursor wrap), then delete in insert mode
-int delete_word_command();  // 117
 int delete_eol_command();   // 118: delete_lines(0)
 int delete_line_command();  // 119: the whole line
 int insert_mode_command();    // 95

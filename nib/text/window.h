@@ -21,6 +21,11 @@
 
 namespace nib {
 
+// Tab widths: settings.tab_width from 1 to kMaxTabWidth; any other value
+// means kDefaultTabWidth.
+constexpr int kDefaultTabWidth = 8;
+constexpr int kMaxTabWidth = 40;
+
 // The text column vertical moves try to keep (process-wide).
 extern std::int16_t goal_col;
 

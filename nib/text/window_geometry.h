@@ -5,11 +5,10 @@
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/screen/screen_state.h"
+#include "nib/text/window.h"
 
 namespace nib {
 
-constexpr int kDefaultTabWidth = 8;  // a tab width outside 1-40 in the settings means this
-constexpr int kMaxTabWidth = 40;
 constexpr int kRulerWidth = 80;      // the ruler line is always 80 characters
 
 inline int tab_width() {

@@ -4,6 +4,7 @@
 // command; and the dispatcher's own commands with the values users type.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -17,6 +18,7 @@
 #include "nib/core/launcher.h"
 #include "nib/core/launcher_area.h"
 #include "nib/menus/menu.h"
+#include "nib/menus/menu_run.h"
 #include "nib/platform/shared_area.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
@@ -32,20 +34,31 @@ constexpr KeyCode kEnter = 13, kEsc = 27, kCtrlY = 25;  // Ctrl Y empties a prom
 constexpr int kPromptRow = 0;                           // the prompt kind's row
 constexpr int kTopicBefore = 77;                        // the help topic before a command
 
-// What each wait showed: the message row, the prompt row (also the bar's),
-// the row under it (where a pull-down's frame starts), the help topic.
+// What each wait showed: the message row, the prompt row, the help topic,
+// and the menu open: "bar m" for a bar alone, "box m" when the innermost
+// pull-down box stands where menu m's does.
 struct Wait {
   std::string message;
   std::string prompt;
-  std::string below_bar;
   int topic;
+  std::string menu;
 };
 std::vector<Wait> waits;
 
+std::string menu_shown() {
+  if (box_stack.count == 0) return shown_bar != 0 ? "bar " + std::to_string(shown_bar) : "";
+  const BoxEntry& box = box_stack.boxes[static_cast<std::size_t>(box_stack.count - 1)];
+  for (int m = 1; m <= kMenus; ++m) {
+    int col = 0, row = 0;
+    if (menu_box_position(m, &col, &row) && col == box.col && row == box.row) return "box " + std::to_string(m);
+  }
+  return "box ?";
+}
+
 // Every wait of a command is answered with Esc (a prompt, a question, an
-// error), after noting what it showed.
+// error, a menu), after noting what it showed.
 KeyCode note_and_escape() {
-  waits.push_back({screen_text(message_row), screen_text(kPromptRow), screen_text(kPromptRow + 1), help_topic});
+  waits.push_back({screen_text(message_row), screen_text(kPromptRow), help_topic, menu_shown()});
   if (waits.size() > 5) std::abort();  // a command that keeps asking
   return kEsc;
 }
@@ -55,13 +68,13 @@ struct Snapshot {
   std::string text;
   std::int32_t cursor, top_line;
   int row, col, index, overtype, autoindent;
-  std::int32_t block_start, block_end;
+  std::array<std::int32_t, MARK_COUNT> marks;
   bool operator==(const Snapshot&) const = default;
 };
 Snapshot snapshot() {
   const EditBuffer& b = current_buffer;
   return {buffer_text(), b.cursor_offset, b.top_line, b.cursor_row, b.cursor_col, current_index,
-          settings.overtype, settings.autoindent, b.marks[MARK_BLOCK_START], b.marks[MARK_BLOCK_END]};
+          settings.overtype, settings.autoindent, b.marks};
 }
 
 class Dispatch : public FileTest {
@@ -76,12 +89,12 @@ class Dispatch : public FileTest {
     last_graphic = -1;
     FileTest::TearDown();
   }
-  // 100 numbered lines, modified, with no file; the cursor on line 41,
+  // 100 numbered lines and a brace, modified, with no file; the cursor on line 41,
   // column 3, the window scrolled down; one deletion kept for Restore.
   static void numbered_buffer() {
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + " of words\n";
-    fresh_store(text);
+    fresh_store(text + "}\n");  // a brace for "[" to find
     goto_line(40);
     for (int i = 0; i < 3; ++i) cursor_right();
     delete_saved(1);
@@ -99,13 +112,11 @@ class Dispatch : public FileTest {
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: case and formatting, compiling, debugging and make,
 // the DOS command, search and replace, macros and the key log, printing,
-// the block buffer, the marks and the TAG, bracket matching, help.
+// the block buffer and the TAG, help.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 83, 152};
+  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
   for (int c = 23; c <= 31; ++c) codes.insert(c);
   for (int c = 38; c <= 44; ++c) codes.insert(c);
-  for (int c = 64; c <= 72; ++c) codes.insert(c);
-  for (int c = 74; c <= 82; ++c) codes.insert(c);
   for (int c = 86; c <= 94; ++c) codes.insert(c);
   for (int c = 120; c <= 123; ++c) codes.insert(c);
   for (int c = 131; c <= 140; ++c) codes.insert(c);
@@ -114,8 +125,8 @@ const std::set<int> kNotBuilt = [] {
 }();
 
 // The first thing each built command shows, from the command table: a
-// prompt, a question, an error, a bar on the bar row, or a pull-down whose
-// frame starts at a column of the row under it.
+// prompt, a question or an error, or the menu it opens (a pull-down opened
+// from the text drops from the bar; Delete part's list is menu 6).
 const std::map<int, std::string> kShows = {
     {1, "prompt File name for this buffer"},  // the buffer has no file yet
     {2, "prompt File to edit"},
@@ -128,24 +139,24 @@ const std::map<int, std::string> kShows = {
     {9, "message Buffer changed - y to save (q to abandon changes)"},
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
-    {20, "bar 1 2 3 4 5"},
+    {20, "menu bar 14"},
     {32, "prompt Left margin"},
     {33, "prompt Right margin"},
     {34, "prompt Tab width"},
     {37, "prompt Line number"},
-    {48, "bar File Move Edit"},
-    {49, "bar S(left) D(right)"},
-    {50, "bar Save eDit Quit"},
-    {51, "box 0"},
-    {52, "box 5"},
-    {53, "box 10"},
-    {54, "box 15"},
-    {55, "box 22"},  // the part-of-buffer list under Delete
-    {56, "box 29"},
-    {57, "box 36"},
-    {58, "box 42"},
-    {59, "box 49"},
-    {60, "box 51"},
+    {48, "menu bar 1"},
+    {49, "menu bar 13"},
+    {50, "menu bar 12"},
+    {51, "menu box 2"},
+    {52, "menu box 3"},
+    {53, "menu box 4"},
+    {54, "menu box 5"},
+    {55, "menu box 6"},
+    {56, "menu box 7"},
+    {57, "menu box 8"},
+    {58, "menu box 9"},
+    {59, "menu box 10"},
+    {60, "menu box 11"},
     {63, "prompt Mark number"},
     {73, "prompt Mark number"},
     {130, "prompt Macro number"},
@@ -172,10 +183,9 @@ TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
     dispatch_command(code);
 
     EXPECT_EQ(help_topic, kTopicBefore);
-    // In a menu the highlighted item's command has the topic.
-    const bool menu = code >= CMD_MENU_BAR && code <= CMD_MENU_TEXT && code != CMD_DELETE_PART;
+    // (A menu shows the help page of its highlighted item instead.)
     for (const Wait& w : waits) {
-      if (!menu) {
+      if (w.menu.empty()) {
         EXPECT_EQ(w.topic, command_help_page(code));
       }
     }
@@ -197,13 +207,9 @@ TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
       } else if (expect.rfind("message ", 0) == 0) {
         ASSERT_FALSE(waits.empty());
         EXPECT_EQ(first_message.rfind(expect.substr(8), 0), 0u) << first_message;
-      } else if (expect.rfind("bar ", 0) == 0) {
-        ASSERT_FALSE(waits.empty());
-        EXPECT_EQ(waits[0].prompt.rfind(expect.substr(4), 0), 0u) << waits[0].prompt;
       } else {
         ASSERT_FALSE(waits.empty());
-        const std::size_t col = static_cast<std::size_t>(std::atoi(expect.c_str() + 4));
-        EXPECT_EQ(waits[0].below_bar.substr(col, 3), "\xD5\xCD\xCD") << waits[0].below_bar;  // the frame's corner
+        EXPECT_EQ(waits[0].menu, expect.substr(5));
       }
     } else if (kQuiet.count(code) != 0) {
       EXPECT_TRUE(waits.empty());
@@ -338,21 +344,27 @@ TEST_F(Dispatch, UpdateRedrawsEverythingEvenWithAKeyWaiting) {
 
 TEST_F(Dispatch, NumberedMarksAndMacrosRunTheirCodeOnlyForANumberInRange) {
   numbered_buffer();
-  const auto nothing_ran = [] { return last_waiting_message().find("Command not implemented") == std::string::npos; };
-  for (const char* refused : {"0", "10"}) {
+  const std::int32_t here = current_buffer.cursor_offset;
+  const auto marks = current_buffer.marks;
+  for (const char* refused : {"0", "10", ""}) {
     answer_prompt(refused);
     dispatch_high(CMD_MARK_PLACE);
-    EXPECT_TRUE(nothing_ran()) << refused;
+    EXPECT_EQ(current_buffer.marks, marks) << refused;
   }
-  key_script({kCtrlY, '3', kEnter, kEsc});
-  dispatch_high(CMD_MARK_GOTO);  // runs 76, "go to mark 3", not built yet
-  EXPECT_EQ(last_waiting_message(), "Command not implemented : Press Esc");
+  answer_prompt("3");
+  dispatch_high(CMD_MARK_PLACE);  // runs 66, "place mark 3"
+  EXPECT_EQ(current_buffer.marks[3], here);
+  text_start();
+  answer_prompt("3");
+  dispatch_high(CMD_MARK_GOTO);  // runs 76, "go to mark 3"
+  EXPECT_EQ(current_buffer.cursor_offset, here);
+  const auto nothing_ran = [] { return last_waiting_message().find("Command not implemented") == std::string::npos; };
   for (const char* refused : {"10", ""}) {
     answer_prompt(refused);
     dispatch_high(CMD_MACRO_PLAY);
     EXPECT_TRUE(nothing_ran()) << refused;
   }
-  key_script({kCtrlY, '0', kEnter, kEsc});  // macro 0 is the tenth
+  key_script({kCtrlY, '0', kEnter, kEsc});  // macro 0 is the tenth: 131, not built yet
   dispatch_high(CMD_MACRO_STORE);
   EXPECT_EQ(last_waiting_message(), "Command not implemented : Press Esc");
 }
@@ -360,14 +372,13 @@ TEST_F(Dispatch, NumberedMarksAndMacrosRunTheirCodeOnlyForANumberInRange) {
 TEST_F(Dispatch, DeletePartGoesThroughTheDeletionBufferAndBack) {
   fresh_store("one\ntwo\nthree\n");
   goto_offset(4);
-  key_script({kEnter, kCtrlY, '1', kEnter});  // the list opens on "No of lines": 1, "two\n"
+  key_script({kEnter, kCtrlY, '1', kEnter});  // the list opens on "No of lines"; 1 line
   EXPECT_EQ(dispatch_low(CMD_DELETE_PART), 1);
-  EXPECT_TRUE(standin_log().empty());
   EXPECT_EQ(buffer_text(), "one\nthree\n");
   EXPECT_EQ(current_buffer.cursor_offset, 4);
   dispatch_high(CMD_RESTORE);
   EXPECT_EQ(buffer_text(), "one\ntwo\nthree\n");
-  key_script({kEsc});  // cancelled
+  key_script({kEsc});  // the list left
   EXPECT_EQ(dispatch_low(CMD_DELETE_PART), 0);
   EXPECT_EQ(buffer_text(), "one\ntwo\nthree\n");
 }

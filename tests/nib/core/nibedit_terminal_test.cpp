@@ -1,7 +1,10 @@
 // The editor in a real terminal, started through the launcher as users
 // type it: it takes the alternate screen and gives it back on Alt X; a
 // failed launcher run is reported on the shell's screen and a key brings the
-// editor back; a terminal narrower than 80 columns is refused.
+// editor back; a terminal narrower than 80 columns is refused; text typed,
+// deleted and restored with the default keys is saved byte for byte (with
+// its key, then from the File menu), and a second session's save keeps the
+// first as the backup.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +69,46 @@ TEST(EditorTerminal, FailedLauncherRunIsShownOnTheShellScreenUntilAKey) {
   EXPECT_EQ(tmux.query("#{alternate_on}"), "1");
   tmux.send("\x1bx");
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
+}
+
+TEST(EditorTerminal, TypedTextIsSavedAndTheNextSaveKeepsABackup) {
+  test::Scratch s;
+  {
+    TmuxSession tmux(launch(s, "hello.c"));
+    ASSERT_TRUE(tmux.ok());
+    ASSERT_TRUE(tmux.wait_for_text("NEW FILE")) << tmux.screen();
+    // Two lines (the first key takes the note away); Ctrl Y deletes the
+    // second and F2 brings it back.
+    tmux.send("int x;\rint y;");
+    ASSERT_TRUE(tmux.wait_for_text("int y;")) << tmux.screen();
+    ASSERT_TRUE(tmux.wait_for_text("int x;")) << tmux.screen();
+    tmux.send("\x19");
+    ASSERT_TRUE(tmux.wait_for_text("     7:   2:  1")) << tmux.screen();  // offset 7, line 2, column 1
+    EXPECT_EQ(tmux.screen().find("int y;"), std::string::npos) << tmux.screen();
+    tmux.send("\x1bOQ");  // F2
+    ASSERT_TRUE(tmux.wait_for_text("int y;")) << tmux.screen();
+    tmux.send("\x1b[1;2S");  // Shift F4: save
+    nib_test::wait_for_file_text(s.path("hello.c").string(), "int y;");
+    tmux.send("\x1bx");  // Alt X
+    ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
+  }
+  EXPECT_EQ(s.read("hello.c"), "int x;\r\nint y;\r\n\x1A");
+  EXPECT_FALSE(std::filesystem::exists(s.path("hello.bak")));
+  {
+    TmuxSession tmux(launch(s, "hello.c"));
+    ASSERT_TRUE(tmux.ok());
+    ASSERT_TRUE(tmux.wait_for_text("int y;")) << tmux.screen();
+    tmux.send("// ");
+    ASSERT_TRUE(tmux.wait_for_text("// int x;")) << tmux.screen();
+    tmux.send("\x1b" "f");  // Alt F: the bar with File pulled down
+    ASSERT_TRUE(tmux.wait_for_text("Save file and edit new")) << tmux.screen();  // the help of its first item
+    tmux.send("s");  // File Save
+    nib_test::wait_for_file_text(s.path("hello.c").string(), "// int x;");
+    tmux.send("\x1bx");
+    ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
+  }
+  EXPECT_EQ(s.read("hello.c"), "// int x;\r\nint y;\r\n\x1A");
+  EXPECT_EQ(s.read("hello.bak"), "int x;\r\nint y;\r\n\x1A");
 }
 
 TEST(EditorTerminal, TerminalOf60ColumnsIsRefusedWithAClearMessage) {

@@ -17,15 +17,21 @@
 namespace nib::test {
 namespace {
 
-// Program-like lines of 20 to 100 characters with tabs, CR LF.
+// Program-like lines of 20 to 100 characters with tabs, CR LF (a cheap
+// generator: the sanitizer build makes megabytes of them too).
 std::string source_text(std::size_t bytes, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> length(20, 100), letter('a', 'z'), tabs(0, 3);
+  std::uint64_t state = seed;
+  auto next = [&state](unsigned n) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<unsigned>(state >> 33) % n;
+  };
   std::string text;
+  text.reserve(bytes + 128);
   while (text.size() < bytes) {
-    std::string line(static_cast<std::size_t>(tabs(rng)), '\t');
-    while (static_cast<int>(line.size()) < length(rng)) line += static_cast<char>(letter(rng));
-    text += line + "\r\n";
+    const unsigned length = 20 + next(81), tabs = next(4);
+    text.append(tabs, '\t');
+    for (unsigned i = tabs; i < length; ++i) text += static_cast<char>('a' + next(26));
+    text += "\r\n";
   }
   return text;
 }

@@ -135,7 +135,9 @@ TEST_F(KeyTerminal, EveryKeyOfTheDefaultMapReachesItsCommand) {
 TEST_F(KeyTerminal, MouseClicksMoveTheCursorAndDragsMarkAndScroll) {
   TmuxSession tmux(command());
   ASSERT_TRUE(tmux.ok());
-  ASSERT_TRUE(tmux.wait_for_text("File Move Edit")) << tmux.screen();
+  // The text is on the screen: a click acts as soon as it is read, and the
+  // load reads the terminal while it shows its messages.
+  ASSERT_TRUE(tmux.wait_for_text("line 1 of the text")) << tmux.screen();
   const std::string f9 = function_key(9, 1);  // compile: only logged, shows where the cursor is
   // A left click on row 6, column 12 (SGR counts from 1): line 4, column 12.
   std::string got = next(tmux, "\x1b[<0;13;7M\x1b[<0;13;7m" + f9, 1);

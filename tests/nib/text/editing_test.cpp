@@ -210,20 +210,20 @@ struct DeleteCase {
 
 TEST_F(Editing, DeletionCommands) {
   const DeleteCase cases[] = {
-      {"delete word: the word and the blanks after it", delete_word_command, "foo   bar", 0, "bar", 0},
-      {"delete word: the word, a comma and a blank", delete_word_command, "foo, bar", 0, "bar", 0},
-      {"delete word: symbols up to the next word", delete_word_command, "a.b", 1, "ab", 1},
-      {"delete word: blanks before a newline, not the newline", delete_word_command, "foo  \nbar", 3, "foo\nbar", 3},
-      {"delete word on a newline joins the lines", delete_word_command, "foo\nbar", 3, "foobar", 3},
+      {"delete word: the word and the blanks after it", delete_word, "foo   bar", 0, "bar", 0},
+      {"delete word: the word, a comma and a blank", delete_word, "foo, bar", 0, "bar", 0},
+      {"delete word: symbols up to the next word", delete_word, "a.b", 1, "ab", 1},
+      {"delete word: blanks before a newline, not the newline", delete_word, "foo  \nbar", 3, "foo\nbar", 3},
+      {"delete word on a newline joins the lines", delete_word, "foo\nbar", 3, "foobar", 3},
       {"delete to the line end", delete_eol_command, "abcdef\nxyz", 2, "ab\nxyz", 2},
       {"delete to the line end at column 0 takes the line", delete_eol_command, "abcdef\nxyz", 0, "xyz", 0},
       {"delete to the line end on an empty line takes it", delete_eol_command, "a\n\nb", 2, "a\nb", 2},
       {"delete to the line end on the last line without newline", delete_eol_command, "abc\ndef", 5, "abc\nd", 5},
       {"delete line from its middle", delete_line_command, "abc\ndef\nghi", 5, "abc\nghi", 4},
       {"delete the last line without newline", delete_line_command, "abc\ndef", 5, "abc\n", 4},
-      {"delete a character", delete_char_command, "abc", 1, "ac", 1},
-      {"delete a newline joins", delete_char_command, "ab\ncd", 2, "abcd", 2},
-      {"nothing to delete at the end of the text", delete_char_command, "ab", 2, "ab", 2},
+      {"delete a character", delete_char, "abc", 1, "ac", 1},
+      {"delete a newline joins", delete_char, "ab\ncd", 2, "abcd", 2},
+      {"nothing to delete at the end of the text", delete_char, "ab", 2, "ab", 2},
       {"backspace in insert mode", backspace_command, "abc", 2, "ac", 1},
       {"backspace at column 0 without cursor wrap does nothing", backspace_command, "ab\ncd", 3, "ab\ncd", 3},
   };
