@@ -8,6 +8,7 @@
 
 #include "nib/config/settings.h"
 #include "nib/platform/console.h"
+#include "nib/platform/host_clock.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"
 #include "nib/screen/mouse.h"
@@ -190,6 +191,12 @@ void beep() {
 }
 
 int poll_break() {
+  // Long operations ask once per block; asking the terminal costs far more
+  // than DOS's console status did, so it is asked at most every 20 ms.
+  static std::uint32_t last_asked = 0;
+  std::uint32_t now = host_millis();
+  if (last_asked != 0 && now - last_asked < 20) return 0;
+  last_asked = now ? now : 1;
   hardware_cursor(kHiddenRow, display.hw_col);
   video_backend()->pump();
   if (display.cursor_shown) show_cursor();

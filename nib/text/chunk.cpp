@@ -39,7 +39,7 @@ TextChunk* chunk_unlink(TextChunk* c) {
     current_buffer.first_chunk = next;
   }
   if (next != nullptr) next->prev = c->prev;
-  store_free(c);
+  store_free(c, sizeof(TextChunk));
   return next;
 }
 

@@ -43,14 +43,14 @@ void store_release() {
   for (EditBuffer& slot : buffer_slots) {
     for (TextChunk* c = slot.first_chunk; c != nullptr;) {
       TextChunk* next = c->next;
-      store_free(c);
+      store_free(c, sizeof(TextChunk));
       c = next;
     }
     slot = EditBuffer{};
   }
   current_buffer = EditBuffer{};
-  store_free(del_text);
-  store_free(block_text);
+  store_free(del_text, SIDE_BUFFER_BYTES);
+  store_free(block_text, SIDE_BUFFER_BYTES);
   del_text = del_end = block_text = nullptr;
   del_sizes.count = 0;
 }

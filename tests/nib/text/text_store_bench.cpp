@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "nib/files/edit_buffer.h"
+#include "nib/text/store_alloc.h"
 #include "nib/text/text_store.h"
 
 using namespace nib;
@@ -25,8 +26,8 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Heap bytes in use, headers included.
-std::size_t heap_in_use() { return mallinfo2().uordblks; }
+// Heap bytes in use (headers included) and the chunk pool's host blocks.
+std::size_t heap_in_use() { return mallinfo2().uordblks + store_pool_bytes(); }
 
 // Program-like text: lines of 0 to 79 characters.
 std::string make_text(std::size_t bytes, std::mt19937& rng) {
