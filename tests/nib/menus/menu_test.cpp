@@ -285,11 +285,21 @@ TEST_F(MenuTest, RightAndLeftMoveBetweenThePullDownsAndStopOnCommandItems) {
   EXPECT_EQ(row_text(waits()[5], 2), "first line");
   EXPECT_EQ(menu_depth, 0);
 
+  // Delete's list drops down on the way like a pull-down, and is left
+  // sideways the same way; nothing is deleted.
+  with_script({key(kRightKey), key(kRightKey), key(kLeftKey), key(kLeftKey), key(kEsc)},
+              [] { return open_menu(MENU_BLOCK, 0); });
+  const int via_delete[] = {MENU_BLOCK, MENU_DELETE_PART, MENU_SEARCH, MENU_DELETE_PART, MENU_BLOCK};
+  for (std::size_t j = 0; j < std::size(via_delete); ++j) EXPECT_EQ(box_shown(waits()[7 + j]), via_delete[j]) << j;
+  EXPECT_EQ(buffer_text(), "first line\nsecond\n");
+
   // Right from Text goes to "1", which is not run.
-  with_script({key(kLeftKey), key(kRightKey), key(kEsc)}, [] { return open_menu(MENU_TEXT, 0); });
-  EXPECT_EQ(box_shown(waits()[7]), MENU_TEXT);
-  EXPECT_EQ(box_shown(waits()[8]), MENU_PLAY);
-  EXPECT_EQ(box_shown(waits()[9]), MENU_TEXT);
+  with_script({key(kLeftKey), key(kRightKey), key(kRightKey), key(kEsc)}, [] { return open_menu(MENU_TEXT, 0); });
+  EXPECT_EQ(box_shown(waits()[12]), MENU_TEXT);
+  EXPECT_EQ(box_shown(waits()[13]), MENU_PLAY);
+  EXPECT_EQ(box_shown(waits()[14]), MENU_TEXT);
+  EXPECT_EQ(box_shown(waits()[15]), 0);
+  EXPECT_EQ(bar_item_shown(waits()[15]), 10);
 }
 
 TEST_F(MenuTest, EscInAPullDownClosesThePermanentBarButReturnsToTheBanner) {
