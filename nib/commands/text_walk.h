@@ -1,11 +1,12 @@
 // Walking the current buffer's text a character at a time from a position,
-// for the part-of-buffer ranges and the bracket matcher: the character
-// classes they use and the bracket search itself.
+// for the part-of-buffer ranges and the bracket matcher, and the bracket
+// search itself. The character classes are the word moves' (char_class.h).
 #pragma once
 
 #include <cstdint>
 
 #include "nib/files/edit_buffer.h"
+#include "nib/text/char_class.h"
 #include "nib/text/text_store.h"
 
 namespace nib {
@@ -15,12 +16,6 @@ inline char at(const TextPos& p) { return *p.ptr; }
 
 // p one character on (it stays at the end of the text).
 inline void step(TextPos& p) { pos_step(p, 1); }
-
-// Character classes, ASCII only (bytes 80h-FFh are in none).
-inline bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_word_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // x kept within the current buffer's text (0 to its length).
 inline std::int32_t clamp_offset(std::int32_t x) {

@@ -2,8 +2,6 @@
 // Ctrl Q menus and the choice bars. Items are highlighted in turn; Right
 // and Left move between them, and between the pull-downs of the menu bar
 // once one of them was left sideways.
-#include <cstring>
-
 #include "nib/config/settings.h"
 #include "nib/core/command_codes.h"
 #include "nib/core/dispatch.h"
@@ -34,8 +32,6 @@ bool asks_for_range(int code) { return code == CMD_DELETE_PART || (code >= CMD_I
 // An item that opens at once when the bar moves onto it while dropped.
 bool drops_down(int code) { return code < 0 || asks_for_range(code); }
 
-int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
 // Shows item k highlighted with its help text, and its command's help topic.
 void highlight(int m, int k) {
   const MenuItem& item = menu_items(m)[static_cast<std::size_t>(k)];
@@ -60,10 +56,83 @@ int choose(int m, int k, int initial) {
       bar_active = 0;
       touch_line(LINE_MENUBAR);
     }
-    return run_item_command(item.code);
+    return dispatch_command(item.code);
   }
   if (item.code < 0) return open_menu(-item.code, initial);
   return k + 1;
+}
+
+// What a key does in the bar.
+enum class BarAction { AGAIN, LEAVE, MOVE, CHOOSE };
+struct BarKey {
+  BarAction action;  // what to do
+  int value;         // MOVE: +1 or -1; CHOOSE: the item
+};
+
+// Reads one input item in bar m of `count` items. Commands above 61 run
+// here with the bar staying open; a menu key a pull-down deferred is
+// deferred again for after the bar.
+BarKey read_bar_key(int m, int count, int current) {
+  const int v = get_input(INPUT_MENU);
+  if (v == INPUT_NOTHING) return {BarAction::AGAIN, 0};
+  if (v == INPUT_CANCEL) return {BarAction::LEAVE, 0};
+  if (v == -CMD_NEWLINE || v == -CMD_NEWLINE_ALT) return {BarAction::CHOOSE, current};
+  if (v == ' ' || v == -CMD_RIGHT) return {BarAction::MOVE, 1};
+  if (v == -CMD_BACKSPACE || v == -CMD_LEFT) return {BarAction::MOVE, -1};
+  if (v < 0) {
+    if (-v > kLastLowCommand) {
+      dispatch_high(-v);
+    } else if (-v >= CMD_MENU_FILE && -v <= CMD_MENU_TEXT) {
+      defer_input(v);
+      return {BarAction::LEAVE, 0};
+    } else {
+      beep();
+    }
+    return {BarAction::AGAIN, 0};
+  }
+  const int k = item_with_hot_letter(m, count, v);
+  if (k >= 0) return {BarAction::CHOOSE, k};
+  beep();
+  return {BarAction::AGAIN, 0};
+}
+
+// The keys of bar m from item `current` until the bar is left; its result.
+// `to_choose` (or -1) is chosen at once, its pull-down opening on `initial`.
+int bar_loop(int m, int current, int to_choose, int initial) {
+  const auto items = menu_items(m);
+  int count = static_cast<int>(items.size());
+  bool dropped = false;  // a pull-down of this bar was left sideways
+  for (;;) {
+    highlight(m, current);
+    int k = to_choose;
+    to_choose = -1;
+    if (k < 0) {
+      const BarKey key = read_bar_key(m, count, current);
+      if (key.action == BarAction::LEAVE) return MENU_LEFT;
+      if (key.action == BarAction::AGAIN) continue;
+      if (key.action == BarAction::MOVE) {
+        current = step(current, count, key.value);
+        if (dropped && drops_down(items[static_cast<std::size_t>(current)].code)) to_choose = current;
+        continue;
+      }
+      k = current = key.value;
+      highlight(m, current);
+    }
+    const int result = choose(m, k, initial);
+    initial = 0;
+    if (result == MENU_LEFT && menubar_mode) return MENU_LEFT;
+    count = build_bar(m);  // a command or menu run from here may have had the row
+    if (result == MENU_GO_RIGHT || result == MENU_GO_LEFT) {
+      // From a pull-down left sideways the bar moves on, and opens what it
+      // moves onto when that drops down too.
+      dropped = true;
+      current = step(current, count, result == MENU_GO_RIGHT ? 1 : -1);
+      if (drops_down(items[static_cast<std::size_t>(current)].code)) to_choose = current;
+      continue;
+    }
+    if (result > 0) return result;
+    dropped = false;
+  }
 }
 
 }  // namespace
@@ -109,93 +178,22 @@ int run_bar(int m, int i, int pending, int pending_item) {
   const MenuView saved_view = menu_view;  // the items of a bar this one opened over
   const std::int16_t saved_bar = shown_bar;
   shown_bar = static_cast<std::int16_t>(m);
-  int count = build_bar(m);
+  const int count = build_bar(m);
   const int help_claim = claim_line(LINE_MENUHELP);
   const int bar_claim = claim_line(LINE_MENUBAR);
-  const auto items = menu_items(m);
 
-  int current = i > 0 && i < count ? i : 0;
   int result = MENU_LEFT;
-  bool dropped = false;  // a pull-down of this bar was left sideways
-  int to_choose = -1;    // an item chosen without a key
-  int initial = 0;       // the item its pull-down opens on
-  bool answered = false;  // the bar is done
-  if (pending > 0) {
-    const int k = pending - MENU_FILE;  // the menu bar's items carry the pull-downs in menu order
-    if (k >= 0 && k < count) {
-      current = k;
-      if (items[static_cast<std::size_t>(k)].code == -pending) {
-        to_choose = k;
-        initial = pending_item;
-      } else {
-        // A command asks through the part-of-buffer list: it drops under
-        // Delete, and its answer goes back to the command, not to Delete.
-        highlight(m, current);
-        bar_active = 0;
-        result = open_menu(pending, pending_item);
-        answered = true;
-      }
-    }
-  }
-
-  while (!answered) {
-    highlight(m, current);
-    int k = to_choose;
-    to_choose = -1;
-    if (k < 0) {
-      const int v = get_input(INPUT_MENU);
-      int by = 0;
-      if (v == INPUT_NOTHING) continue;
-      if (v == INPUT_CANCEL) break;
-      if (v == -CMD_NEWLINE || v == -CMD_NEWLINE_ALT) {
-        k = current;
-      } else if (v == ' ' || v == -CMD_RIGHT) {
-        by = 1;
-      } else if (v == -CMD_BACKSPACE || v == -CMD_LEFT) {
-        by = -1;
-      } else if (v < 0) {
-        if (-v > kLastLowCommand) {
-          dispatch_high(-v);  // the bar stays open
-        } else if (-v >= CMD_MENU_FILE && -v <= CMD_MENU_TEXT) {
-          defer_input(v);  // a menu key deferred by a pull-down: it runs once the bar is gone
-          break;
-        } else {
-          beep();
-        }
-        continue;
-      } else {
-        for (int j = 0; j < count && k < 0; ++j) {
-          if (menu_view.item_hot[static_cast<std::size_t>(j)] == upper(v)) k = j;
-        }
-        if (k < 0) {
-          beep();
-          continue;
-        }
-        current = k;
-      }
-      if (by != 0) {
-        current = step(current, count, by);
-        if (dropped && drops_down(items[static_cast<std::size_t>(current)].code)) to_choose = current;
-        continue;
-      }
-      highlight(m, current);
-    }
-
-    result = choose(m, k, initial);
-    initial = 0;
-    if (result == MENU_LEFT && menubar_mode) break;
-    if (result == MENU_GO_RIGHT || result == MENU_GO_LEFT) {
-      count = build_bar(m);
-      dropped = true;
-      current = step(current, count, result == MENU_GO_RIGHT ? 1 : -1);
-      if (drops_down(items[static_cast<std::size_t>(current)].code)) to_choose = current;
-      result = MENU_LEFT;
-      continue;
-    }
-    if (result > 0) break;
-    dropped = false;
-    result = MENU_LEFT;
-    count = build_bar(m);
+  const int k = pending - MENU_FILE;  // the menu bar's items carry the pull-downs in menu order
+  if (pending == 0 || k < 0 || k >= count) {
+    result = bar_loop(m, i > 0 && i < count ? i : 0, -1, 0);
+  } else if (menu_items(m)[static_cast<std::size_t>(k)].code == -pending) {
+    result = bar_loop(m, k, k, pending_item);
+  } else {
+    // A command asks through the part-of-buffer list: it drops under
+    // Delete, and its answer goes back to the command, not to Delete.
+    highlight(m, k);
+    bar_active = 0;
+    result = open_menu(pending, pending_item);
   }
 
   help_topic = saved_topic;

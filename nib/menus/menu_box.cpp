@@ -8,6 +8,7 @@
 #include "nib/config/help_standin.h"
 #include "nib/config/settings.h"
 #include "nib/core/command_codes.h"
+#include "nib/core/dispatch.h"
 #include "nib/menus/key_map.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
@@ -44,8 +45,6 @@ struct Box {
 };
 
 int box_char(int which) { return settings.box_chars[static_cast<std::size_t>(which)]; }
-
-int upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
 void put_run(int c, int n) {
   for (int j = 0; j < n; ++j) put_char(c);
@@ -180,6 +179,32 @@ void close_box(const Box& b) {
   update_status();
 }
 
+// What a key does in a box: read again, close with a result, move the
+// highlight by one, show help, or choose an item.
+enum class BoxAction { AGAIN, CLOSE, MOVE, HELP, CHOOSE };
+struct BoxKey {
+  BoxAction action;  // what to do
+  int value;         // CLOSE: the result; MOVE: +1 or -1; CHOOSE: the item
+};
+
+// Reads one input item in box b. Right and Left close it towards the bar
+// when `sideways` (the bar was highlighted as it opened), else beep, as
+// every other command does.
+BoxKey read_box_key(const Box& b, int current, bool sideways) {
+  const int v = get_input(INPUT_MENU);
+  if (v == INPUT_NOTHING) return {BoxAction::AGAIN, 0};
+  if (v == INPUT_CANCEL) return {BoxAction::CLOSE, MENU_LEFT};
+  if (v == -CMD_NEWLINE || v == -CMD_NEWLINE_ALT) return {BoxAction::CHOOSE, current};
+  if (v == ' ' || v == -CMD_DOWN) return {BoxAction::MOVE, 1};
+  if (v == -CMD_BACKSPACE || v == -CMD_UP) return {BoxAction::MOVE, -1};
+  if (v == -CMD_HELP) return {BoxAction::HELP, 0};
+  if ((v == -CMD_RIGHT || v == -CMD_LEFT) && sideways) return {BoxAction::CLOSE, v};
+  const int k = v > 0 ? item_with_hot_letter(b.menu, b.count, v) : -1;
+  if (k >= 0) return {BoxAction::CHOOSE, k};
+  beep();
+  return {BoxAction::AGAIN, 0};
+}
+
 }  // namespace
 
 int run_box(int m, int i) {
@@ -187,7 +212,7 @@ int run_box(int m, int i) {
     beep();
     return MENU_LEFT;
   }
-  const std::int16_t saved_active = bar_active;
+  const bool sideways = bar_active != 0;
   const std::int16_t saved_topic = help_topic;
   const MenuView saved_view = menu_view;
   const Box b = place_box(m);
@@ -208,52 +233,28 @@ int run_box(int m, int i) {
   draw_box(b, current);
   int result = MENU_LEFT;
   for (;;) {
-    const MenuItem& item = items[static_cast<std::size_t>(current)];
-    take_help_topic(item.code);
+    take_help_topic(items[static_cast<std::size_t>(current)].code);
     move_highlight(b, shown, current);
-
-    const int v = get_input(INPUT_MENU);
-    int k = -1;
-    if (v == INPUT_NOTHING) continue;
-    if (v == INPUT_CANCEL) break;
-    if (v == -CMD_NEWLINE || v == -CMD_NEWLINE_ALT) {
-      k = current;
-    } else if (v == ' ' || v == -CMD_DOWN) {
-      current = (current + 1) % b.count;
-      continue;
-    } else if (v == -CMD_BACKSPACE || v == -CMD_UP) {
-      current = (current + b.count - 1) % b.count;
-      continue;
-    } else if (v == -CMD_HELP) {
+    const BoxKey key = read_box_key(b, current, sideways);
+    if (key.action == BoxAction::CLOSE) {
+      result = key.value;
+      break;
+    }
+    if (key.action == BoxAction::MOVE) current = (current + key.value + b.count) % b.count;
+    if (key.action == BoxAction::HELP) {
       show_help(help_topic);
       draw_box(b, current);
-      continue;
-    } else if (v == -CMD_RIGHT || v == -CMD_LEFT) {
-      // Sideways to the next pull-down only when the bar was highlighted.
-      if (saved_active) {
-        result = v;
-        break;
-      }
-      beep();
-      continue;
-    } else if (v < 0) {
-      beep();
-      continue;
-    } else {
-      for (int j = 0; j < b.count && k < 0; ++j) {
-        if (hot_letter_of(item_name(m, j)) == upper(v)) k = j;
-      }
-      if (k < 0) {
-        beep();
-        continue;
-      }
     }
+    if (key.action != BoxAction::CHOOSE) continue;
 
-    // Choosing item k.
+    const int k = key.value;
     current = k;
     move_highlight(b, shown, current);
+    set_attribute(colour(COL_TEXT));
     const int code = items[static_cast<std::size_t>(k)].code;
-    const int r = code > 0 ? run_item_command(code) : code < 0 ? open_menu(-code, 0) : k + 1;
+    const int r = code > 0 ? dispatch_command(code) : code < 0 ? open_menu(-code, 0) : k + 1;
+    // A result closes the box unless it only moves a bar this box is not
+    // under (r + m > 0 passes choices and command results, not -109 or -106).
     if (r != 0 && r + m > 0) {
       result = r;
       break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "nib/core/command_codes.h"
 #include "nib/menus/menu.h"
 
 namespace nib {
@@ -181,20 +182,14 @@ constexpr MenuItem kItems[] = {
     {"8", "Replay macro 8", 150},
     {"9", "Replay macro 9", 151},
     {"0", "Replay macro 10", 142},
-    // 16 Part of the buffer (other commands) (pop-up beside the open box)
-    {"Word", "One word", 0},
-    {"End of line", "To the end of the line", 0},
-    {"Line", "One line", 0},
-    {"Paragraph", "One paragraph (up to next blank line)", 0},
-    {"Block", "The currently marked block", 0},
-    {"Tag", "The text between the TAG and the cursor", 0},
-    {"]", "The text up to the end of a program block (})", 0},
-    {"All buffer", "The whole buffer", 0},
-    {"No of lines", "A specified no of lines", 0},
 };
 
-// Items of each menu; entry 0 (no menu) is empty.
-constexpr std::array<std::uint8_t, kMenus + 1> kMenuSizes = {0, 15, 7, 12, 12, 11, 9, 8, 7, 4, 5, 8, 21, 20, 5, 10, 9};
+// Items of each menu in the table; entry 0 (no menu) is empty. Menu 16, the
+// pop-up form of the part-of-buffer list, shows menu 6's items.
+constexpr std::array<std::uint8_t, kMenus + 1> kMenuSizes = {0, 15, 7, 12, 12, 11, 9, 8, 7, 4, 5, 8, 21, 20, 5, 10, 0};
+
+// The menu whose rows menu m shows.
+constexpr int rows_of(int m) { return m == MENU_PART_POPUP ? MENU_DELETE_PART : m; }
 
 constexpr std::size_t kItemCount = sizeof kItems / sizeof kItems[0];
 
@@ -210,9 +205,9 @@ static_assert(kMenuStart[kMenus + 1] == kItemCount, "the menu sizes cover the ta
 // Every choice menu's items are choices, and every menu a menu item opens exists.
 constexpr bool codes_valid() {
   for (std::size_t j = 0; j < kItemCount; ++j) {
-    if (kItems[j].code < -kMenus || kItems[j].code > 152) return false;
+    if (kItems[j].code < -kMenus || kItems[j].code >= kCommandCount) return false;
   }
-  for (int m : {MENU_DELETE_PART, MENU_BUFFER_CHOICE, MENU_PART_POPUP}) {
+  for (int m : {MENU_DELETE_PART, MENU_BUFFER_CHOICE}) {
     for (std::size_t j = kMenuStart[m]; j < kMenuStart[m + 1]; ++j) {
       if (kItems[j].code != 0) return false;
     }
@@ -236,6 +231,7 @@ bool is_menu(int m) { return m >= 1 && m <= kMenus; }
 
 std::span<const MenuItem> menu_items(int m) {
   if (!is_menu(m)) return {};
+  m = rows_of(m);
   return {kItems + kMenuStart[m], kMenuSizes[m]};
 }
 
@@ -247,15 +243,27 @@ char hot_letter_of(const char* name) {
   return first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
 }
 
+int item_with_hot_letter(int m, int count, int c) {
+  const int letter = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+  for (int k = 0; k < count; ++k) {
+    if (static_cast<unsigned char>(hot_letter_of(item_name(m, k))) == letter) return k;
+  }
+  return -1;
+}
+
 const char* item_name(int m, int k) {
-  if (!is_menu(m) || k < 0 || k >= kMenuSizes[m]) return "";
+  if (!is_menu(m)) return "";
+  m = rows_of(m);
+  if (k < 0 || k >= kMenuSizes[m]) return "";
   const std::size_t j = kMenuStart[m] + static_cast<std::size_t>(k);
   if (!shortened[j]) return kItems[j].name;
   return kSingleLetters[static_cast<unsigned char>(hot_letter_of(kItems[j].name))].data();
 }
 
 void shorten_item(int m, int k) {
-  if (!is_menu(m) || k < 0 || k >= kMenuSizes[m]) return;
+  if (!is_menu(m)) return;
+  m = rows_of(m);
+  if (k < 0 || k >= kMenuSizes[m]) return;
   shortened[kMenuStart[m] + static_cast<std::size_t>(k)] = true;
 }
 

@@ -20,6 +20,10 @@ std::span<const MenuItem> menu_items(int m);
 // has none, its first character made upper case; 0 for an empty name.
 char hot_letter_of(const char* name);
 
+// The first of the first `count` items of menu m whose hot letter is the
+// character c (a-z taken as A-Z); -1 when none has it.
+int item_with_hot_letter(int m, int count, int c);
+
 // The name item k of menu m shows: its own, or its hot letter alone once
 // the bar builder shortened it (shorten_item). "" outside the menu.
 const char* item_name(int m, int k);

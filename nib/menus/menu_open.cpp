@@ -1,12 +1,11 @@
 // Opening a menu: as a bar or a pull-down box by its position, a pull-down
-// from the text through the menu bar, the menu-opening commands, and the
-// state every menu shares.
+// of the menu bar from the text through the bar, the menu-opening commands,
+// and the state every menu shares.
 #include <array>
 
 #include "nib/commands/macro_standin.h"
 #include "nib/config/settings.h"
 #include "nib/core/command_codes.h"
-#include "nib/core/dispatch.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/key_input.h"
@@ -23,20 +22,21 @@ namespace {
 
 // The menu each command from 48 opens; 0 for 55 (Delete part of the buffer).
 constexpr std::array<std::uint8_t, 13> kCommandMenus = {
-    MENU_BAR,         // 48 the menu bar
-    MENU_QUICK,       // 49 Ctrl Q
-    MENU_BLOCKFILE,   // 50 Ctrl K
-    MENU_FILE,        // 51
-    MENU_MOVE,        // 52
-    MENU_EDIT,        // 53
-    MENU_BLOCK,       // 54
-    0,                // 55 Delete part of the buffer: a range command
-    MENU_SEARCH,      // 56
-    MENU_COMPILE,     // 57
-    MENU_RECORD,      // 58
-    MENU_PLAY,        // 59
-    MENU_TEXT,        // 60
+    MENU_BAR,        // 48 the menu bar
+    MENU_QUICK,      // 49 Ctrl Q
+    MENU_BLOCKFILE,  // 50 Ctrl K
+    MENU_FILE,       // 51
+    MENU_MOVE,       // 52
+    MENU_EDIT,       // 53
+    MENU_BLOCK,      // 54
+    0,               // 55 Delete part of the buffer: a range command
+    MENU_SEARCH,     // 56
+    MENU_COMPILE,    // 57
+    MENU_RECORD,     // 58
+    MENU_PLAY,       // 59
+    MENU_TEXT,       // 60
 };
+static_assert(CMD_MENU_BAR + kCommandMenus.size() - 1 == CMD_MENU_TEXT);
 
 }  // namespace
 
@@ -47,8 +47,6 @@ int menu_box_position(int m, int* col, int* row) {
   return *col != 0 || *row != 0;
 }
 
-int run_item_command(int code) { return dispatch_command(code); }
-
 void take_help_topic(int code) {
   if (code > 0 && command_help_page(code) != 0) help_topic = static_cast<std::int16_t>(command_help_page(code));
 }
@@ -57,9 +55,9 @@ int open_menu(int m, int i) {
   if (m < 1 || m > kMenus) return MENU_LEFT;
   if (menu_depth == 0 && rec_macro >= 0) macro_menu_opened();
   int col = 0, row = 0;
-  // From the text a pull-down drops down from the menu bar.
+  // From the text a pull-down of the menu bar drops down from the bar.
   int pending = 0;
-  if (m != MENU_BAR && menu_depth == 0 && menu_box_position(m, &col, &row)) {
+  if (m >= MENU_FILE && m <= MENU_TEXT && menu_depth == 0 && menu_box_position(m, &col, &row)) {
     pending = m;
     m = MENU_BAR;
   }

@@ -32,10 +32,6 @@ int menu_box_position(int m, int* col, int* row);
 // help page, when the code is a command that has one.
 void take_help_topic(int code);
 
-// Runs a menu item's command through the dispatcher (1-61 the first group,
-// the rest the second); its result.
-int run_item_command(int code);
-
 // The bar menu m with item i highlighted. With `pending` (a pull-down of the
 // menu bar opened from the text), the bar item of that pull-down is chosen
 // at once and the pull-down opens on `pending_item`; when that item does

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "nib/config/settings.h"
+#include "nib/core/editor.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/interrupt.h"
@@ -62,6 +63,7 @@ Step point(int col, int row) { return Step{0, -1, col, row}; }
 void MenuTest::SetUp() {
   settings = kDefaultSettings;
   open_message_screen();
+  keymap_take_copy();  // what the dispatcher's key map guard compares with
   choose_colour_table();
   headless_set_mouse(true);
   mouse_open();

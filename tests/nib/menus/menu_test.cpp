@@ -285,11 +285,21 @@ TEST_F(MenuTest, RightAndLeftMoveBetweenThePullDownsAndStopOnCommandItems) {
   EXPECT_EQ(row_text(waits()[5], 2), "first line");
   EXPECT_EQ(menu_depth, 0);
 
+  // Delete's list drops down on the way like a pull-down, and is left
+  // sideways the same way; nothing is deleted.
+  with_script({key(kRightKey), key(kRightKey), key(kLeftKey), key(kLeftKey), key(kEsc)},
+              [] { return open_menu(MENU_BLOCK, 0); });
+  const int via_delete[] = {MENU_BLOCK, MENU_DELETE_PART, MENU_SEARCH, MENU_DELETE_PART, MENU_BLOCK};
+  for (std::size_t j = 0; j < std::size(via_delete); ++j) EXPECT_EQ(box_shown(waits()[7 + j]), via_delete[j]) << j;
+  EXPECT_EQ(buffer_text(), "first line\nsecond\n");
+
   // Right from Text goes to "1", which is not run.
-  with_script({key(kLeftKey), key(kRightKey), key(kEsc)}, [] { return open_menu(MENU_TEXT, 0); });
-  EXPECT_EQ(box_shown(waits()[7]), MENU_TEXT);
-  EXPECT_EQ(box_shown(waits()[8]), MENU_PLAY);
-  EXPECT_EQ(box_shown(waits()[9]), MENU_TEXT);
+  with_script({key(kLeftKey), key(kRightKey), key(kRightKey), key(kEsc)}, [] { return open_menu(MENU_TEXT, 0); });
+  EXPECT_EQ(box_shown(waits()[12]), MENU_TEXT);
+  EXPECT_EQ(box_shown(waits()[13]), MENU_PLAY);
+  EXPECT_EQ(box_shown(waits()[14]), MENU_TEXT);
+  EXPECT_EQ(box_shown(waits()[15]), 0);
+  EXPECT_EQ(bar_item_shown(waits()[15]), 10);
 }
 
 TEST_F(MenuTest, EscInAPullDownClosesThePermanentBarButReturnsToTheBanner) {
@@ -308,6 +318,23 @@ TEST_F(MenuTest, EscInAPullDownClosesThePermanentBarButReturnsToTheBanner) {
       EXPECT_EQ(bar_item_shown(waits()[first + 1]), 5);
     }
     EXPECT_EQ(std::string(line_text[LINE_MENUBAR].data()), banner ? kTitleText : kMenuBarText);
+    EXPECT_EQ(menu_depth, 0);
+  }
+}
+
+TEST_F(MenuTest, DOnTheBarOpensTheDeleteListAndEscThereEndsTheDelete) {
+  for (const bool banner : {false, true}) {
+    SCOPED_TRACE(banner ? "banner" : "menu bar");
+    start("text\n", banner);
+    std::vector<Step> keys = {key('d'), key(kEsc)};
+    if (banner) keys.push_back(key(kEsc));  // back on the bar: Esc again leaves it
+    const std::size_t first = waits().size();
+    EXPECT_EQ(with_script(keys, [] { return open_menu(MENU_BAR, 0); }), MENU_LEFT);
+    EXPECT_EQ(area(waits()[first + 1], 1, 22, 1, 22), "\u2552\n");  // the list under Delete
+    if (banner) {
+      EXPECT_EQ(bar_item_shown(waits()[first + 2]), 4);
+    }
+    EXPECT_EQ(current_buffer.length, 5);
     EXPECT_EQ(menu_depth, 0);
   }
 }
@@ -331,7 +358,7 @@ TEST_F(MenuTest, ACommandFromTheBarOrAPullDownRunsAndGivesTheMenuLevelBack) {
 
 TEST_F(MenuTest, PrefixBarsShortenWhatDoesNotFitToItsHotLetter) {
   start("text\n");
-  EXPECT_EQ(with_script({key('1')}, [] { return open_menu(MENU_BLOCKFILE, 0); }), 1);
+  EXPECT_EQ(with_script({key('b')}, [] { return open_menu(MENU_BLOCKFILE, 0); }), 1);  // Block: its start here
   EXPECT_EQ(row_text(waits()[0], 0), "Save eDit Quit Block blocK Copy Y(delete) moVe Hide W R X 1 2 3 4 5 6 7 8 9");
   with_script({key(kEsc)}, [] { return open_menu(MENU_QUICK, 0); });
   EXPECT_EQ(row_text(waits()[1], 0), "S(left) D(right) E(up) X(down) R(top) C(bottom) B K Y F A 1 2 3 4 5 6 7 8 9");
