@@ -157,4 +157,9 @@ std::int32_t choose_range(int default_item, int keep_end, int as_popup) {
   return length;
 }
 
+void back_to_return_mark() {
+  const std::int32_t back = current_buffer.marks[MARK_RETURN];
+  if (current_buffer.cursor_offset != back) goto_offset(back);
+}
+
 }  // namespace nib

@@ -53,6 +53,11 @@ extern std::int16_t line_count_default;
 // MARK_RETURN when it is done, also after a result of 0 or less.
 std::int32_t choose_range(int default_item, int keep_end, int as_popup);
 
+// The cursor back to MARK_RETURN, as every range command ends (also after a
+// result of 0 or less); nothing when it is there already, which also keeps
+// a cursor on the end of the text, where no jump lands.
+void back_to_return_mark();
+
 // Moves the cursor to the bracket that matches `c`: ( [ { search forward
 // for their partner, ) ] } backward, any other character forward for the }
 // closing the current brace level. The character under the cursor is not

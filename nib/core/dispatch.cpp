@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "nib/commands/block_standin.h"
+#include "nib/commands/blocks.h"
 #include "nib/commands/choose_range.h"
 #include "nib/core/dispatcher_commands.h"
 #include "nib/core/editor.h"
@@ -94,7 +95,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_FORMAT, not_built},
     {CMD_TABS_TO_SPACES, not_built},
     {CMD_SPACES_TO_TABS, not_built},
-    {CMD_YANK, not_built},
+    {CMD_YANK, call<yank_command>},
     {CMD_TAB, call<tab_command>},
     {CMD_NEWLINE, call<newline_command>},
     {CMD_NEWLINE_ALT, call<newline_command>},
@@ -144,7 +145,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_BLOCK_MOVE, not_built},
     {CMD_BLOCK_COPY, not_built},
     {CMD_BLOCK_SAVE, not_built},
-    {CMD_BLOCK_RESTORE, not_built},
+    {CMD_BLOCK_RESTORE, call<block_insert_command>},
     {CMD_INSERT_MODE, call<insert_mode_command>},
     {CMD_OVERTYPE_MODE, call<overtype_mode_command>},
     {CMD_TOGGLE_MODE, call<toggle_mode_command>},

@@ -107,12 +107,6 @@ int tab_width_command(int) {
 }
 
 namespace {
-// Back where the chooser said, when the cursor is not there already (a jump
-// never lands on the end of the text, where the cursor may stand).
-void back_to_return_mark() {
-  const std::int32_t back = current_buffer.marks[MARK_RETURN];
-  if (current_buffer.cursor_offset != back) goto_offset(back);
-}
 }  // namespace
 
 int delete_part_command(int) {

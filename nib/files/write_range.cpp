@@ -9,26 +9,15 @@
 
 namespace nib {
 
-namespace {
-
-// The cursor back where the chooser found it (MARK_RETURN).
-void cursor_back() {
-  EditBuffer& b = current_buffer;
-  TextPos p = b.cursor;
-  goto_pos(p, pos_seek(p, b.cursor_offset, b.marks[MARK_RETURN]));
-}
-
-}  // namespace
-
 std::int32_t write_range(const char* name) {
-  const std::int32_t length = choose_range(RANGE_TAG, 0, 0);
+  const std::int32_t length = choose_range(RANGE_TAG, 0, 1);  // the pop-up beside an open pull-down
   if (length <= 0) {
-    cursor_back();
+    back_to_return_mark();
     return length;
   }
   const int handle = create_file_confirm(name);
   if (handle < 0) {
-    cursor_back();
+    back_to_return_mark();
     show_error(kMsgCannotCreate);
     return 0;
   }
@@ -39,7 +28,7 @@ std::int32_t write_range(const char* name) {
     const std::int32_t piece = in_chunk < left ? in_chunk : left;
     if (!write_text(handle, p.ptr, piece)) {
       dos_close(handle);
-      cursor_back();
+      back_to_return_mark();
       return 0;
     }
     left -= piece;
@@ -52,7 +41,7 @@ std::int32_t write_range(const char* name) {
     show_error(kMsgWriteError);
     ok = 0;
   }
-  cursor_back();
+  back_to_return_mark();
   return ok;
 }
 

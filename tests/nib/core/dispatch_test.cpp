@@ -112,12 +112,13 @@ class Dispatch : public FileTest {
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: case and formatting, compiling, debugging and make,
 // the DOS command, search and replace, macros and the key log, printing,
-// the block buffer and the TAG, help.
+// the block commands beyond Yank and inserting the block buffer, the TAG,
+// help.
 const std::set<int> kNotBuilt = [] {
   std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
   for (int c = 23; c <= 31; ++c) codes.insert(c);
-  for (int c = 38; c <= 44; ++c) codes.insert(c);
-  for (int c = 86; c <= 94; ++c) codes.insert(c);
+  for (int c = 38; c <= 43; ++c) codes.insert(c);
+  for (int c = 86; c <= 93; ++c) codes.insert(c);
   for (int c = 120; c <= 123; ++c) codes.insert(c);
   for (int c = 131; c <= 140; ++c) codes.insert(c);
   for (int c = 142; c <= 151; ++c) codes.insert(c);
@@ -144,6 +145,7 @@ const std::map<int, std::string> kShows = {
     {33, "prompt Right margin"},
     {34, "prompt Tab width"},
     {37, "prompt Line number"},
+    {44, "menu box 6"},
     {48, "menu bar 1"},
     {49, "menu bar 13"},
     {50, "menu bar 12"},
@@ -164,7 +166,7 @@ const std::map<int, std::string> kShows = {
 };
 
 // Built codes that change nothing visible from this state.
-const std::set<int> kQuiet = {CMD_NONE, CMD_UPDATE};
+const std::set<int> kQuiet = {CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE};  // the block buffer is empty
 
 TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
   const Settings start = settings;

@@ -1,7 +1,7 @@
 // nibedit as users meet it, on the headless screen: range commands started
-// from their keys ask through the list under the bar's Delete item and get
-// the part chosen, with nothing deleted for it; Delete itself, from its key
-// or from the bar, deletes the part.
+// from their keys (Write, Yank) ask through the list under the bar's Delete
+// item and get the part chosen, with nothing deleted for it; Delete itself,
+// from its key or from the bar, deletes the part.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,6 +28,14 @@ TEST(MenuProgram, WriteFromItsKeyWritesTheChosenLineAndDeletesNothing) {
   edit(s, "0x150\n0x111\n\"part.txt\"\n13\n\"l\"\n0x12D\n");
   EXPECT_EQ(s.read("part.txt"), "line2\r\n\x1A");
   EXPECT_EQ(s.read("a.c"), kText);  // not modified: Alt X saved nothing
+}
+
+TEST(MenuProgram, YankFromItsKeyCopiesTheChosenLineAndDeletesNothing) {
+  test::Scratch s;
+  // Down; Alt Y, the list: Line (the cursor goes back); Up; F3 inserts the
+  // block buffer there; Alt X, y: saved.
+  edit(s, "0x150\n0x115\n\"l\"\n0x148\n0x13D\n0x12D\n\"y\"\n");
+  EXPECT_EQ(s.read("a.c"), "line2\r\nline1\r\nline2\r\nline3\r\n\x1A");
 }
 
 TEST(MenuProgram, DeleteFromItsKeyAndFromTheBarDeletesTheChosenPart) {
