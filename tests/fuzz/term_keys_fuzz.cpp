@@ -1,6 +1,6 @@
 // The terminal key decoder on arbitrary bytes: every input decodes to keys,
 // mouse reports or nothing, never reads past its look-ahead, never hangs.
-// Also runs from standard input when built without libFuzzer.
+// Runs from standard input when built without libFuzzer (stdin_main.cpp).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -34,13 +34,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.at < bytes.size || reader.ahead_count > 0) std::abort();  // input left unread: a hang
   return 0;
 }
-
-#ifdef UNWEAVE_FUZZ_STDIN
-#include <iostream>
-#include <iterator>
-#include <vector>
-int main() {
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  return LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-}
-#endif

@@ -2,7 +2,7 @@
 // with 4-character chunks so that short inputs reach every split, merge and
 // chunk boundary: after each operation the text, cursor, window top and marks
 // must match a plain string model and every invariant must hold.
-// Also runs from standard input when built without libFuzzer.
+// Runs from standard input when built without libFuzzer (stdin_main.cpp).
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -109,13 +109,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   store_release();
   return 0;
 }
-
-#ifdef UNWEAVE_FUZZ_STDIN
-#include <iostream>
-#include <iterator>
-#include <vector>
-int main() {
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  return LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-}
-#endif
