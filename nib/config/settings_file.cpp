@@ -13,6 +13,7 @@ namespace nib {
 char cfg_path[kFileNameBytes] = "NIB.CFG";
 int name_start = 0;
 int found_elsewhere = 0;
+int file_message_row = -1;
 
 namespace {
 
@@ -112,6 +113,7 @@ int load_settings() {
 int save_settings() {
   std::array<std::uint8_t, kCfgFileBytes> image;
   encode_settings(settings, image.data());
+  if (file_message_row >= 0) image[cfg_offset::line_rows + LINE_MESSAGE] = static_cast<std::uint8_t>(file_message_row);
 
   // A settings file that exists but may not be written stays as it is.
   bool exists = false;

@@ -27,6 +27,12 @@ int find_settings_file(const char* name, int* handle);
 // prints the wrong-version lines.
 int load_settings();
 
+// The row the message kind has in the file, when the run uses another one
+// (start-up moves messages to a visible row for the run); -1: the row in
+// `settings`. save_settings writes this row, so that a failure it shows is
+// still on the run's visible row.
+extern int file_message_row;
+
 // Writes the version word and `settings` to cfg_path, through a temporary
 // file beside it so that a failed write leaves the old file as it was.
 // 1: written; -1: not written, after message 10 "Cannot create output file"

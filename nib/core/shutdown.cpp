@@ -36,8 +36,12 @@ void exit_editor(int command, int mode) {
   if (command == CMD_SAVE_ALL) return;
   // 2-3. Key logs closed; the settings saved (a failure has been shown).
   close_key_logs();
-  settings.line_rows[LINE_MESSAGE] = static_cast<std::uint8_t>(stored_message_row);
+  // The file gets the message kind's own row, while the run's row stays in
+  // force: a failure to write the file is shown there, where it is seen,
+  // and waits for its key before the editor ends.
+  file_message_row = static_cast<std::uint8_t>(stored_message_row);
   save_settings();
+  settings.line_rows[LINE_MESSAGE] = static_cast<std::uint8_t>(stored_message_row);
   headless_dump_screen();
   // 4. The screen; closing the display also puts the cursor shape back. A
   // program the launcher runs next (Make, Configure) needs the terminal back
