@@ -8,6 +8,7 @@
 #include "nib/config/settings.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/editor.h"
+#include "nib/core/emergency_exit.h"
 #include "nib/core/launcher.h"
 #include "nib/core/startup_standins.h"
 #include "nib/files/edit_buffer.h"
@@ -96,6 +97,9 @@ void load_remembered_files() {
 }  // namespace
 
 int start_editor(int argc, const char* const* argv) {
+  // A signal that ends the editor from now on gives the terminal back and
+  // keeps the unsaved text.
+  install_emergency_exit();
   dos_init();
 
   // 1. Settings; a file of another version has been deleted.
@@ -107,6 +111,8 @@ int start_editor(int argc, const char* const* argv) {
   }
   // 2. The launcher and what the last run left there.
   launcher_check();
+  // What earlier runs ended by a signal left, before the screen hides it.
+  report_recovery_files(argc, argv);
   // 3. The copy the key map guard compares with.
   keymap_take_copy();
   // 4. Window and message rows; the message kind takes the status row's

@@ -1,5 +1,7 @@
 #include "nib/platform/console.h"
 
+#include "nib/platform/interrupt.h"
+
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -32,8 +34,14 @@ int console_wait_key() {
     tcsetattr(0, TCSANOW, &raw);
   }
   unsigned char c = 0;
-  ssize_t n;
-  while ((n = read(0, &c, 1)) < 0 && errno == EINTR) {
+  ssize_t n = -1;
+  for (;;) {
+    check_termination();  // a signal that ends the editor does not wait for the key
+    const int ready = wait_readable(0, -1);
+    if (ready < 0) break;
+    if (ready == 0) continue;
+    n = read(0, &c, 1);
+    if (n >= 0 || errno != EINTR) break;
   }
   if (tty && n == 1) {
     // The rest of a key's escape sequence belongs to the same key.

@@ -20,4 +20,23 @@ void clear_interrupt_flag();
 int break_handler_install();
 void break_handler_remove();               // the previous SIGINT action again
 
+// SIGTERM, SIGHUP (the terminal closed) and SIGQUIT end the editor, but
+// never inside the handler: it only records the signal. The key wait, the
+// console key wait and the long operations' break poll call
+// check_termination, which runs the hook (the editor's emergency exit:
+// terminal back, unsaved text into recovery files, end) in the main flow.
+// The Ctrl-\ key is no signal here (raw mode): it stays the break key.
+// install answers 1, or 0 when the host refused one of them.
+int termination_handlers_install();
+void set_termination_hook(void (*hook)(int signal));
+int termination_signal();  // the signal that asks the editor to end, 0 when none
+// Runs the hook when a signal is pending and the hook is not running yet;
+// the hook does not return. Otherwise returns at once.
+void check_termination();
+// Waits up to wait_ms (-1: as long as it takes) for `fd` to be readable,
+// and no longer than until a termination signal is pending (without the
+// race of a signal arriving just before the wait). 1 readable; 0 not (time
+// out, a signal); -1 the host refused.
+int wait_readable(int fd, int wait_ms);
+
 }  // namespace nib

@@ -84,9 +84,8 @@ void restore_at_exit() {
 int next_byte(void*, int wait_ms) {
   if (t.in_pos < t.in_len) return t.in[t.in_pos++];
   if (t.input_gone) return -1;
-  struct pollfd p = {0, POLLIN, 0};
-  int r = poll(&p, 1, wait_ms);
-  if (r <= 0) return -1;
+  // A signal that ends the editor ends the wait too: the caller looks.
+  if (wait_readable(0, wait_ms) <= 0) return -1;
   ssize_t n = ::read(0, t.in.data(), t.in.size());
   if (n <= 0) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;

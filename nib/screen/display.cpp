@@ -9,6 +9,7 @@
 #include "nib/config/settings.h"
 #include "nib/platform/console.h"
 #include "nib/platform/host_clock.h"
+#include "nib/platform/interrupt.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"
 #include "nib/screen/mouse.h"
@@ -191,6 +192,7 @@ void beep() {
 }
 
 int poll_break() {
+  check_termination();
   // Long operations ask once per block; asking the terminal costs far more
   // than DOS's console status did, so it is asked at most every 20 ms.
   static std::uint32_t last_asked = 0;
@@ -212,6 +214,7 @@ KeyCode bios_poll_key() {
 
 KeyCode bios_wait_key() {
   for (;;) {
+    check_termination();
     display_flush();
     if (KeyCode k = video_backend()->read_key(-1)) return typed(k);
     if (KeyCode k = mouse_poll()) return k;
