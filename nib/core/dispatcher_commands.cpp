@@ -40,10 +40,9 @@ int edit_file_command(int) {
 
 int read_file_command(int) {
   if (prompt_file_name(MSG_FILE_TO_READ, file_input) <= 0) return 0;
-  if (!insert_file(file_input)) {
-    show_error(MSG_CANNOT_FIND);  // the file cannot be opened: nothing was read
-    return 0;
-  }
+  const int read = insert_file(file_input);
+  if (read == 0) show_error(MSG_CANNOT_FIND);  // the file cannot be opened: nothing was read
+  if (read <= 0) return 0;
   current_buffer.modified = 1;
   redraw_rows(REDRAW_ADD, current_buffer.cursor_row, settings.screen_last_row);
   return 1;

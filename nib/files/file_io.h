@@ -86,7 +86,9 @@ int prompt_file_name(int message, char* input);
 //   0  an empty name (nothing shown); the temporary file cannot be created
 //      (message 10; nothing loaded); the file exists but cannot be read
 //      (message 11); or the load stopped part-way with the part read kept
-//      (message 16 for lack of memory, or the interruption's message).
+//      (message 16 for lack of memory, or the interruption's message); or
+//      the file is too large for the buffer's 32-bit offsets (message 16,
+//      nothing loaded).
 int load_file(const char* name);
 
 // Writes the current buffer to its file through the save protocol above,
@@ -107,7 +109,9 @@ int save_buffer(int clear_after);
 // (cursor_offset unchanged); marks after the cursor move with the text. 1 when
 // the file was opened (message 16 when memory ran out part-way; the part read
 // stays): the caller sets `modified` and redraws from the cursor row. 0 for an
-// empty name or a file that cannot be opened, with nothing shown.
+// empty name or a file that cannot be opened, with nothing shown. -1 after
+// message 16 when the whole file would not fit in the buffer's offsets:
+// nothing was read.
 int insert_file(const char* name);
 
 // File Write: lets the user choose the part of the buffer (the chooser opens

@@ -1,5 +1,7 @@
 // Loading a file into the empty current buffer, and inserting one at the
 // cursor (File Read).
+#include <cstdint>
+
 #include "nib/config/settings.h"
 #include "nib/files/block_load.h"
 #include "nib/files/edit_buffer.h"
@@ -35,6 +37,17 @@ int output_possible() {
   return 1;
 }
 
+// Offsets in a text are signed 32-bit counts: a file that could take the
+// buffer past them (`already` characters are there) is not read at all, so
+// that no part of it is shown and no save can shorten it. A device has no
+// size and is read as it comes.
+bool too_large(int handle, std::int32_t already) {
+  const long end = dos_seek(handle, 0, DOS_SEEK_END);
+  if (end < 0) return false;
+  dos_seek(handle, 0, DOS_SEEK_SET);
+  return end > static_cast<long>(INT32_MAX - already);
+}
+
 // The first screenful while the rest is still loading (not while start-up
 // loads the other buffers unseen).
 void draw_first_screen() {
@@ -63,6 +76,10 @@ int load_file(const char* name) {
       return 0;
     }
     show_message_with(kMsgNewFile, b.file_name);
+  } else if (too_large(handle, 0)) {
+    dos_close(handle);
+    show_error(kMsgPartlyRead);
+    return 0;
   }
   if (!output_possible()) {
     if (handle >= 0) dos_close(handle);
@@ -114,6 +131,11 @@ int insert_file(const char* name) {
   if (is_empty_name(name)) return 0;
   const int handle = open_file(name, DOS_READ);
   if (handle < 0) return 0;
+  if (too_large(handle, b.length)) {
+    dos_close(handle);
+    show_error(kMsgPartlyRead);
+    return -1;
+  }
   const std::int32_t before = b.length;
   TextChunk* c = b.cursor.chunk;
   if (!chunk_split(b.cursor)) {
