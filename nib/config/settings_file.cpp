@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "nib/config/settings_check.h"
 #include "nib/config/settings_layout.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/message.h"
@@ -14,6 +15,7 @@ char cfg_path[kFileNameBytes] = "NIB.CFG";
 int name_start = 0;
 int found_elsewhere = 0;
 int file_message_row = -1;
+std::string settings_out_of_range;
 
 namespace {
 
@@ -87,6 +89,7 @@ int find_settings_file(const char* name, int* handle) {
 }
 
 int load_settings() {
+  settings_out_of_range.clear();
   int handle = -1;
   if (!find_settings_file(kCfgName, &handle)) return 0;
   std::array<std::uint8_t, kCfgFileBytes> image;
@@ -102,6 +105,7 @@ int load_settings() {
   read_all(handle, image.data() + 2, kSettingsBytes);
   dos_close(handle);
   decode_settings(image.data(), settings);
+  settings_out_of_range = check_settings(settings);
   // A settings file borrowed from another directory must not reopen that
   // directory's files.
   if (found_elsewhere != 0) {

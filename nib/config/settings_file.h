@@ -3,6 +3,8 @@
 // byte layout is in settings_layout.h.
 #pragma once
 
+#include <string>
+
 #include "nib/config/settings.h"
 
 namespace nib {
@@ -12,6 +14,9 @@ namespace nib {
 extern char cfg_path[kFileNameBytes];
 extern int name_start;       // index in cfg_path where the file name follows the directory
 extern int found_elsewhere;  // places tried before the file was found; nonzero: not the current directory
+// The fields the last load found out of range and set to their defaults
+// (settings_check.h), joined by ", "; "" when none.
+extern std::string settings_out_of_range;
 
 // Looks for `name` in the current directory, then in each PATH element in
 // turn (an empty element is the current directory again; an element too long
@@ -21,7 +26,8 @@ extern int found_elsewhere;  // places tried before the file was found; nonzero:
 int find_settings_file(const char* name, int* handle);
 
 // Loads the settings file into `settings`. 1: loaded (the remembered file
-// names cleared when it came from another directory); 0: no file, the
+// names cleared when it came from another directory, each field out of
+// range set to its default and named in settings_out_of_range); 0: no file, the
 // defaults stay; -1: a file of another version was found and deleted, the
 // defaults stay and cfg_path is "NIB.CFG". Tells the user nothing: start-up
 // prints the wrong-version lines.

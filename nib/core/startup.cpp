@@ -108,6 +108,13 @@ int start_editor(int argc, const char* const* argv) {
     console_write("Press any key to continue.");
     console_wait_key();
     console_write("\n");
+  } else if (!settings_out_of_range.empty()) {
+    // Told once: the exit writes the defaults back.
+    console_write("Settings in NIB.CFG out of range now take their defaults:\n  ");
+    console_write(settings_out_of_range.c_str());
+    console_write("\nPress any key to continue.");
+    console_wait_key();
+    console_write("\n");
   }
   // 2. The launcher and what the last run left there.
   launcher_check();

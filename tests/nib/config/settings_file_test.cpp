@@ -17,6 +17,7 @@
 #include "nib/config/settings.h"
 #include "nib/config/settings_file.h"
 #include "nib/config/settings_layout.h"
+#include "nib/core/command_codes.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
 #include "tests/nib/message_watch.h"
@@ -121,12 +122,50 @@ TEST_F(SettingsFile, PathElementTooLongForTheNameIsSkipped) {
 }
 
 TEST_F(SettingsFile, LoadsEveryFieldAndSavesTheSameBytesBack) {
-  // Every byte random, reserved ones included: they come back as read.
+  // Every field away from its default but in range, and every byte of the
+  // fields that have no range (reserved ones included) random: all come
+  // back as read.
+  Settings custom = kDefaultSettings;
+  custom.macros[2] = {'a', 0, 0xFF, 0xFF, 0x01, 0xFF, 0, 0};  // 'a', command 1, cancel
+  custom.left_margin = 4;
+  custom.right_margin = 72;
+  custom.tab_width = 4;
+  std::strcpy(custom.compiler_flags, "-Ox -W3");
+  std::strcpy(custom.makefile_name, "prog.mak");
+  custom.page_lines = 20;
+  custom.scroll_limit = 0;
+  custom.hscroll_step = 8;
+  custom.tab_char = 0xAF;
+  custom.eol_char = 0x14;
+  custom.eot_char = 0xFE;
+  custom.ruler_char = 0xC4;
+  custom.redraw_chunk = 3;
+  custom.colours[COL_TEXT] = 0x1E;
+  custom.colours[COL_PROMPT] = 0x70;
+  custom.reserved_rows = 3;
+  custom.video_mode = 99;
+  custom.screen_last_row = 49;
+  std::strcpy(custom.printer_name, "lpt2");
+  std::strcpy(custom.temp_dir, "\\tmp");
+  std::strcpy(custom.backup_dir, "\\bak");
+  std::strcpy(custom.help_path, "d:\\nib.hlp");
+  custom.line_rows = {0, 1, 2, 40, 0, 2, 0, 1, 2};
+  custom.menu_pos[3] = {40, 5};
+  custom.menu16_pos = {20, 3};
+  custom.key_map[77] = CMD_SAVE;
+  custom.key_map[31] = CMD_HELP;
+  custom.buffer_places[1] = {12, 3000};
+  custom.last_buffer = 1;
+  std::strcpy(custom.buffer_files[1], "c:\\src\\a.c");
+  Bytes file = encoded(custom);
   std::mt19937 random(7);
-  Bytes file(kCfgFileBytes);
-  for (auto& b : file) b = static_cast<std::uint8_t>(random());
-  file[0] = 10;
-  file[1] = 0;
+  const std::pair<int, int> free_bytes[] = {
+      {cfg_offset::marker, 4},       {cfg_offset::autoindent, 4},    {cfg_offset::reserved_1472, 2},
+      {cfg_offset::keep_column, 6},  {cfg_offset::cursor_shape, 2},  {cfg_offset::reserved_1650, 40},
+      {cfg_offset::reserved_1891, 1}, {cfg_offset::box_chars, 8}};
+  for (const auto& [at, n] : free_bytes) {
+    for (int i = 0; i < n; ++i) file[static_cast<std::size_t>(at + i)] = static_cast<std::uint8_t>(random());
+  }
   write_bytes(root_ / "work" / "NIB.CFG", file);
 
   ASSERT_EQ(load_settings(), 1);
