@@ -14,9 +14,20 @@ namespace {
 SharedArea area;                          // the mapping of the launcher's area
 std::uint8_t* launcher_area = nullptr;    // its bytes, or null: no launcher
 
+// The area's bytes, or null when there is no launcher. An area whose file
+// has been cut short since it was mapped counts as none from then on:
+// touching it would stop the editor (SIGBUS).
+std::uint8_t* usable_area() {
+  if (launcher_area != nullptr && !area.intact()) {
+    area.close();
+    launcher_area = nullptr;
+  }
+  return launcher_area;
+}
+
 // 0 when the command was written; -1 after message 91 or 54.
 int put_command(const char* const* strings, int count) {
-  if (launcher_area == nullptr) {
+  if (usable_area() == nullptr) {
     show_error(MSG_NO_LAUNCHER);
     return -1;
   }
@@ -49,7 +60,7 @@ void launcher_check() {
   if (status == LAUNCHER_IDLE) launcher_area[LAUNCHER_COMMAND_AT] = 0;
 }
 
-int launcher_present() { return launcher_area != nullptr; }
+int launcher_present() { return usable_area() != nullptr; }
 
 int launcher_request(int message_id, const char* args) {
   const char* strings[] = {message_text(message_id), args};
@@ -59,7 +70,7 @@ int launcher_request(int message_id, const char* args) {
 }
 
 void launcher_withdraw() {
-  if (launcher_area == nullptr) return;
+  if (usable_area() == nullptr) return;
   launcher_area[LAUNCHER_STATUS_AT] = LAUNCHER_IDLE;
   launcher_area[LAUNCHER_COMMAND_AT] = 0;
 }

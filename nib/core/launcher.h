@@ -18,7 +18,8 @@ int launcher_present();
 
 // Asks the launcher to run the program named by message `message_id` (72
 // "MAKE", 96 "QCONFIG") with `args`. 0 on success (status 'R'); -1 when
-// there is no launcher, after message 91, or when the command does not fit
+// there is no launcher (or its area's file has been cut short since start-up,
+// which is checked before every access), after message 91, or when the command does not fit
 // in the area, after message 54 "Execute failure" (nothing is written).
 int launcher_request(int message_id, const char* args);
 

@@ -48,7 +48,16 @@ int run_command(const SharedArea& area) {
   return code == 0;
 }
 
+// The area file is removed on every way out: a return (the area's owner
+// removes it), and an ending signal (SIGTERM, SIGHUP: the program running
+// has been given the signal and has ended).
+[[noreturn]] void end_by_signal(SharedArea& area) {
+  area.close();
+  host_end_by_signal(host_ending_signal());
+}
+
 int launcher_main(int argc, char** argv) {
+  host_catch_ending_signals();
   host_ignore_terminal_signals();
   // An editor started from inside another editor's shell gets its own area.
   host_unset_env("NIB_LAUNCHER");
@@ -74,16 +83,26 @@ int launcher_main(int argc, char** argv) {
     for (const std::string& a : args) editor_argv.push_back(a.c_str());
     editor_argv.push_back(nullptr);
     const int code = host_run(editor.c_str(), editor_argv.data(), area_env.empty() ? nullptr : area_env.c_str());
+    if (host_ending_signal() != 0) end_by_signal(area);
     if (code < 0) {
       say("cannot start the editor " + editor);
       return 1;
     }
     if (area.bytes() == nullptr || code != 0) return code;
+    if (!area.intact()) {
+      say(std::string("the launcher's area ") + area.location() + " has been cut short; the editor's request is lost");
+      return 1;
+    }
     std::uint8_t* bytes = area.bytes();
     const bool request = bytes[LAUNCHER_STATUS_AT] == LAUNCHER_RUN;
     const bool debug_form = bytes[LAUNCHER_STATUS_AT] == LAUNCHER_IDLE && bytes[LAUNCHER_COMMAND_AT] != 0;
     if (!request && !debug_form) return code;
     const int ran = run_command(area);
+    if (host_ending_signal() != 0) end_by_signal(area);
+    if (!area.intact()) {
+      say(std::string("the launcher's area ") + area.location() + " has been cut short");
+      return 1;
+    }
     bytes[LAUNCHER_STATUS_AT] = ran ? LAUNCHER_IDLE : LAUNCHER_FAILED;
     bytes[LAUNCHER_COMMAND_AT] = 0;
     args.clear();

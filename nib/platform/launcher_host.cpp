@@ -1,5 +1,7 @@
 #include "nib/platform/launcher_host.h"
 
+#include "nib/platform/interrupt.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -34,6 +36,20 @@ void host_ignore_terminal_signals() {
   signal(SIGQUIT, SIG_IGN);
 }
 
+void host_catch_ending_signals() { termination_handlers_install(); }
+
+int host_ending_signal() { return termination_signal(); }
+
+void host_end_by_signal(int sig) {
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
 void host_unset_env(const char* name) { unsetenv(name); }
 
 int host_run(const char* path, const char* const* argv, const char* extra_env) {
@@ -61,8 +77,15 @@ int host_run(const char* path, const char* const* argv, const char* extra_env) {
   posix_spawnattr_destroy(&attr);
   if (err != 0) return -1;
   int status = 0;
+  int passed_on = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
+    // The program decides how to end (the editor keeps its unsaved text).
+    const int sig = termination_signal();
+    if (sig != 0 && sig != passed_on) {
+      kill(pid, sig);
+      passed_on = sig;
+    }
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 255;

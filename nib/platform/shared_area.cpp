@@ -28,15 +28,16 @@ int SharedArea::create(std::size_t size) {
   if (dir == nullptr || *dir == '\0') dir = "/tmp";
   const int n = std::snprintf(location_, sizeof location_, "%s/nib-launcher-XXXXXX", dir);
   if (n <= 0 || static_cast<std::size_t>(n) >= sizeof location_) return 0;
-  const int fd = mkstemp(location_);  // mode 0600
+  const int fd = mkostemp(location_, O_CLOEXEC);  // mode 0600
   if (fd < 0) return 0;
   std::uint8_t* p = nullptr;
   if (ftruncate(fd, static_cast<off_t>(size)) == 0) p = map_shared(fd, size);
-  ::close(fd);
   if (p == nullptr) {
+    ::close(fd);
     unlink(location_);
     return 0;
   }
+  fd_ = fd;
   bytes_ = p;
   size_ = size;
   owner_ = true;
@@ -53,8 +54,11 @@ int SharedArea::open(const char* location, std::size_t min_size) {
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= static_cast<off_t>(min_size)) {
     p = map_shared(fd, static_cast<std::size_t>(st.st_size));
   }
-  ::close(fd);
-  if (p == nullptr) return 0;
+  if (p == nullptr) {
+    ::close(fd);
+    return 0;
+  }
+  fd_ = fd;
   bytes_ = p;
   size_ = static_cast<std::size_t>(st.st_size);
   owner_ = false;
@@ -62,9 +66,16 @@ int SharedArea::open(const char* location, std::size_t min_size) {
   return 1;
 }
 
+int SharedArea::intact() const {
+  struct stat st {};
+  return bytes_ != nullptr && fstat(fd_, &st) == 0 && st.st_size >= static_cast<off_t>(size_) ? 1 : 0;
+}
+
 void SharedArea::close() {
   if (bytes_ != nullptr) munmap(bytes_, size_);
+  if (fd_ >= 0) ::close(fd_);
   if (owner_) unlink(location_);
+  fd_ = -1;
   bytes_ = nullptr;
   size_ = 0;
   owner_ = false;

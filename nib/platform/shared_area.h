@@ -32,6 +32,11 @@ class SharedArea {
   // nothing is mapped.
   void close();
 
+  // 1 when the backing file still holds every mapped byte; 0 when it was
+  // cut short (or nothing is mapped). Touching a mapped byte past the
+  // file's end would stop the process (SIGBUS): ask before every access.
+  int intact() const;
+
   std::uint8_t* bytes() const { return bytes_; }
   std::size_t size() const { return size_; }
   const char* location() const { return location_; }  // host path of the backing file
@@ -39,6 +44,7 @@ class SharedArea {
  private:
   std::uint8_t* bytes_ = nullptr;  // the mapped block, or null
   std::size_t size_ = 0;           // its length in bytes
+  int fd_ = -1;                    // the backing file, open while mapped
   bool owner_ = false;             // made by create(): remove the file on close
   char location_[4096] = {};       // host path of the backing file
 };

@@ -61,6 +61,18 @@ TEST_F(Launcher, WithoutTheAreaThereIsNoLauncherAndRequestsShowMessage91) {
   EXPECT_EQ(launcher_present(), 0);
 }
 
+TEST_F(Launcher, AreaCutShortAfterStartUpCountsAsNoLauncherInsteadOfStoppingTheEditor) {
+  check();
+  ASSERT_EQ(launcher_present(), 1);
+  ASSERT_EQ(truncate(area_.location(), 0), 0);
+  EXPECT_EQ(launcher_request(72, "-fa.mak"), -1);  // no SIGBUS
+  const char* debug[] = {"QDBX"};
+  EXPECT_EQ(launcher_write_command(debug, 1), -1);
+  launcher_withdraw();
+  EXPECT_EQ(launcher_present(), 0);
+  EXPECT_EQ(standin_log(), (std::vector<std::string>{"error 91", "error 91"}));
+}
+
 TEST_F(Launcher, LeftoverRequestIsDroppedAndTheCommandCleared) {
   bytes()[6] = 'R';
   std::memcpy(bytes() + 7, "MAKE", 5);
