@@ -21,10 +21,11 @@ int break_handler_install();
 void break_handler_remove();               // the previous SIGINT action again
 
 // SIGTERM, SIGHUP (the terminal closed) and SIGQUIT end the editor, but
-// never inside the handler: it only records the signal. The key wait, the
-// console key wait and the long operations' break poll call
-// check_termination, which runs the hook (the editor's emergency exit:
-// terminal back, unsaved text into recovery files, end) in the main flow.
+// never inside the handler: it only records the signal. Long operations
+// see it through their interrupt check and stop as after a break; the key
+// waits and the console key wait call check_termination, which runs the
+// hook (the editor's emergency exit: terminal back, unsaved text into
+// recovery files, end) in the main flow, between operations.
 // The Ctrl-\ key is no signal here (raw mode): it stays the break key.
 // install answers 1, or 0 when the host refused one of them.
 int termination_handlers_install();

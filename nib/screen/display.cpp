@@ -192,7 +192,6 @@ void beep() {
 }
 
 int poll_break() {
-  check_termination();
   // Long operations ask once per block; asking the terminal costs far more
   // than DOS's console status did, so it is asked at most every 20 ms.
   static std::uint32_t last_asked = 0;

@@ -22,6 +22,13 @@ bool reporting = false;  // a report is on the screen: an interrupt during it is
 
 int check_interrupt() {
   poll_break();
+  if (termination_signal() != 0) {
+    // A signal ends the editor: the operation stops as after a break, and
+    // the next key wait (get_input) runs the emergency exit outside it.
+    pending_key = 0;
+    if (macro_playing()) cancel_playback();
+    return 1;
+  }
   const std::int16_t flag = interrupt_flag();
   if (flag == INTERRUPT_NONE) return 0;
   const int message = flag == INTERRUPT_CRITICAL ? MSG_DEVICE_ERROR : MSG_BREAK;

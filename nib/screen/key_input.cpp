@@ -8,6 +8,7 @@
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/menus/key_map.h"
+#include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
 #include "nib/screen/screen_state.h"
 #include "nib/screen/status_line.h"
@@ -74,6 +75,7 @@ int get_input(int mode) {
   bool first_pass = true;
   int result = INPUT_NOTHING;
   for (;;) {
+    check_termination();  // a signal that ends the editor: here, between operations
     if (deferred.count > 0) {
       result = deferred.values[static_cast<std::size_t>(--deferred.count)];
       break;

@@ -81,7 +81,9 @@ void defer_input(int value);
 // interrupted" or 86 "Hardware error on device" has been shown (with a beep,
 // waiting for Esc), macro playback and a key-log replay have been stopped,
 // and the caller stops. 0 when nothing was pending (or while such a report
-// is already on the screen).
+// is already on the screen). Also 1, with nothing shown, from the moment a
+// signal asks the editor to end: every operation stops, and the next
+// get_input runs the emergency exit.
 int check_interrupt();
 
 // Break handling and the mouse: install_handlers makes Ctrl-Break (Ctrl-\,
