@@ -36,7 +36,12 @@ int console_wait_key() {
   unsigned char c = 0;
   ssize_t n = -1;
   for (;;) {
-    check_termination();  // a signal that ends the editor does not wait for the key
+    if (termination_signal() != 0) {
+      // A signal that ends the editor does not wait for the key; the
+      // terminal gets its modes back first.
+      if (tty) tcsetattr(0, TCSANOW, &saved);
+      check_termination();
+    }
     const int ready = wait_readable(0, -1);
     if (ready < 0) break;
     if (ready == 0) continue;

@@ -52,6 +52,7 @@ TEST(EditorSignals, EndingSignalGivesTheTerminalBackAndKeepsTheTextInARecoveryFi
       {SIGTERM, "a.c", "", "a.c.nib-recover"},
       {SIGHUP, "a.c", "older text", "a.c.nib-recover.2"},  // the older one stays as it was
       {SIGTERM, "", "", "nib-buffer1.nib-recover"},        // no file name: the working directory
+      {SIGQUIT, "a.c", "", "a.c.nib-recover"},
   };
   for (const SignalCase& c : cases) {
     SCOPED_TRACE(strsignal(c.signal) + std::string(" ") + c.args);
@@ -96,6 +97,22 @@ TEST(EditorSignals, EndingSignalGivesTheTerminalBackAndKeepsTheTextInARecoveryFi
     next.send("\x1bx");  // Alt X
     ASSERT_TRUE(next.wait_for_text("editor ended 0")) << next.screen();
   }
+}
+
+TEST(EditorSignals, SignalDuringTheStartUpListGivesTheTerminalItsModesBack) {
+  test::Scratch s;
+  s.write("a.c", "int x;\n");
+  s.write("a.c.nib-recover", "older text");
+  TmuxSession tmux(shell_line(s, "sh -c 'echo $$ >pid; exec " NIBEDIT_PATH " a.c'; stty -a | tr ' ' '\\n' | grep -x -e -icanon -e -echo; echo modes checked"));
+  ASSERT_TRUE(tmux.ok());
+  ASSERT_TRUE(tmux.wait_for_text("Press any key to continue.")) << tmux.screen();
+  kill(editor_pid(s), SIGTERM);
+  ASSERT_TRUE(tmux.wait_for_text("modes checked")) << tmux.screen();
+  const std::string screen = tmux.screen();
+  EXPECT_EQ(screen.find("-icanon"), std::string::npos) << screen;  // line editing and echo are back
+  EXPECT_EQ(screen.find("-echo"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Terminated"), std::string::npos) << screen;
+  EXPECT_EQ(s.read("a.c.nib-recover"), "older text");
 }
 
 TEST(EditorSignals, CtrlBackslashStillInterruptsAndLeavesTheEditorRunning) {
