@@ -141,6 +141,10 @@ TEST(EditorExit, SettingsThatCannotBeWrittenAreReportedOnAVisibleRowAndTheEditor
   chmod(s.path("w").c_str(), 0777);
   chmod(s.path("w/a.c").c_str(), 0666);
   chmod(s.dir().c_str(), 0555);
+  struct WritableAgain {  // however the test ends, so that the scratch can go
+    std::string dir;
+    ~WritableAgain() { chmod(dir.c_str(), 0755); }
+  } writable_again{s.dir().string()};
   // (root may write anywhere: the editor then runs as nobody)
   const std::string as = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   TmuxSession tmux(shell_line(s, as + NIBEDIT_PATH " w/a.c"));
@@ -155,7 +159,6 @@ TEST(EditorExit, SettingsThatCannotBeWrittenAreReportedOnAVisibleRowAndTheEditor
   tmux.send("\x1b");
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
   EXPECT_EQ(tmux.query("#{alternate_on}"), "0");
-  chmod(s.dir().c_str(), 0755);
   EXPECT_FALSE(std::filesystem::exists(s.path("NIB.CFG")));
 }
 
