@@ -99,6 +99,27 @@ TEST(EditorSignals, EndingSignalGivesTheTerminalBackAndKeepsTheTextInARecoveryFi
   }
 }
 
+TEST(EditorSignals, EveryModifiedBufferGetsItsOwnRecoveryFileAndOnlyThose) {
+  test::Scratch s;
+  s.write("a.c", "int a;\n");
+  s.write("b.c", "int b;\n");
+  s.write("c.c", "int c;\n");
+  TmuxSession tmux(editor_in(s, "a.c b.c c.c"));
+  ASSERT_TRUE(tmux.ok());
+  ASSERT_TRUE(tmux.wait_for_text("int a;")) << tmux.screen();
+  tmux.send("one ");
+  ASSERT_TRUE(tmux.wait_for_text("one int a;")) << tmux.screen();
+  tmux.send("\x1b" "3");  // Alt 3: buffer 3, left unchanged in between
+  ASSERT_TRUE(tmux.wait_for_text("int c;")) << tmux.screen();
+  tmux.send("three ");
+  ASSERT_TRUE(tmux.wait_for_text("three int c;")) << tmux.screen();
+  kill(editor_pid(s), SIGTERM);
+  ASSERT_TRUE(tmux.wait_for_text("editor ended")) << tmux.screen();
+  EXPECT_EQ(s.read("a.c.nib-recover"), "one int a;\n");    // from its slot
+  EXPECT_EQ(s.read("c.c.nib-recover"), "three int c;\n");  // the current buffer
+  EXPECT_FALSE(std::filesystem::exists(s.path("b.c.nib-recover")));
+}
+
 TEST(EditorSignals, SignalDuringTheStartUpListGivesTheTerminalItsModesBack) {
   test::Scratch s;
   s.write("a.c", "int x;\n");
