@@ -7,11 +7,11 @@
 #include "unweave/out.h"
 
 namespace {
-// A thread or fixup datum: an index for methods 0-2, a 16-bit frame number
+// A frame or target datum: an index for methods 0-2, a 16-bit frame number
 // for method 3, nothing for 4 and up.
 std::uint16_t read_datum(unsigned method, std::uint32_t* p) {
-  if (method < 3) return static_cast<std::uint16_t>(rec_index(p));
-  if (method == 3) {
+  if (method < FIX_FRAME_NUMBER) return static_cast<std::uint16_t>(rec_index(p));
+  if (method == FIX_FRAME_NUMBER) {
     std::uint16_t frame = rec_word(*p);
     *p += 2;
     return frame;
@@ -19,9 +19,13 @@ std::uint16_t read_datum(unsigned method, std::uint32_t* p) {
   return 0;
 }
 
+// A target thread always carries its datum: compilers set bit 2 of its
+// method field, which names no method of its own (whether a displacement
+// follows is the P bit of each FIXUP that uses the thread).
 void read_thread(unsigned b, std::uint32_t* p) {
-  unsigned slot = ((b >> 6) & 1) * 4 + (b & 3);
-  unsigned method = (b >> 2) & 7;
+  bool frame = (b >> 6) & 1;
+  unsigned slot = frame * 4 + (b & 3);
+  unsigned method = (b >> 2) & (frame ? 7 : 3);
   thread_rec& t = objmod.threads[slot];
   t.method = static_cast<std::uint8_t>(method);
   t.datum = read_datum(method, p);
@@ -47,7 +51,7 @@ void read_fixup(unsigned b, std::uint32_t* p) {
 
   if (lcfd & 0x08) {
     const thread_rec& t = objmod.threads[lcfd & 3];
-    lcfd = (lcfd & ~0x0Bu) | (t.method & 7u);  // a method of 4-7 means no displacement
+    lcfd = (lcfd & ~0x0Bu) | (t.method & 3u);  // the P bit (2) stays the FIXUP's own
     f->td = t.datum;
   } else {
     f->td = read_datum(lcfd & 3, p);
@@ -61,10 +65,10 @@ void read_fixup(unsigned b, std::uint32_t* p) {
   }
 
   unsigned frame = (lcfd >> 4) & 7;
-  if (frame == 5) {
+  if (frame == FIX_FRAME_TARGET) {
     f->fd = f->td;
     lcfd = (lcfd & ~0x70u) | (lcfd & 3) << 4;
-  } else if (frame == 4) {
+  } else if (frame == FIX_FRAME_LOCATION) {
     f->fd = f->segidx;
     lcfd &= ~0x70u;
   }

@@ -13,6 +13,16 @@
 
 #include "unweave/objmod.h"
 
+// Frame and target methods of a FIXUP (the target uses 0-3 only).
+enum FixupMethod : unsigned {
+  FIX_SEGMENT = 0,         // datum: a segment index
+  FIX_GROUP = 1,           // a group index
+  FIX_EXTERNAL = 2,        // an external index
+  FIX_FRAME_NUMBER = 3,    // a 16-bit frame number
+  FIX_FRAME_LOCATION = 4,  // frame only: the segment of the location; no datum
+  FIX_FRAME_TARGET = 5,    // frame only: the frame of the target; no datum
+};
+
 // Parses the current record (type 9Ch).
 void read_fixupp();
 

@@ -142,6 +142,9 @@ void objmod_release() {
   mem_release(m.lines);
   mem_release(m.objname);
   mem_release(m.srcname);
+  mem_release(m.srctext);
+  m.srctext = nullptr;
+  m.srcopen = false;
   m.names = nullptr;
   m.grps = nullptr;
   m.segs = nullptr;

@@ -5,6 +5,7 @@
 // Indices are 1-based as in the object file; 0 means "none".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -79,7 +80,9 @@ struct objmod_t {
   std::FILE* objfile;       // the object module, read in byte mode
   char* objname;            // the object file name as opened
   char* srcname;            // the C source name (THEADR, argument, or derived)
-  std::FILE* srcfile;       // the C source, or null
+  bool srcopen;             // the C source was opened and read
+  char* srctext;            // its bytes, as long as the file was when opened
+  std::size_t srclen, srcpos;  // their count, and how many the listing consumed
 
   char** names;             // LNAMES in file order; names[0] is index 1
   int nametop, namemax;
@@ -100,6 +103,7 @@ struct objmod_t {
   std::uint32_t reclen;     // its length without type, length and checksum
   std::uint8_t rectype;
   long recpos;              // file offset of the current record's type byte
+  long filebase;            // file offset of the module's first byte (a library member's)
   thread_rec threads[8];    // target threads 0-3, frame threads 4-7
   std::uint16_t data_segidx;   // segment of the most recent LEDATA
   std::uint16_t data_offset;   // its starting offset
