@@ -103,24 +103,34 @@ void index_fixups() {
   if (!std::is_sorted(sorted, sorted + n, before)) std::sort(sorted, sorted + n, before);
 
   for (std::uint32_t i = 0; i < n;) {
-    std::uint32_t s = sorted[i]->segidx, end = i, offsets = 0;
-    for (; end < n && sorted[end]->segidx == s; ++end)
-      if (end == i || sorted[end]->offset != sorted[end - 1]->offset) ++offsets;
+    std::uint32_t s = sorted[i]->segidx, end = i, offsets = 0, cells = 0;
+    for (; end < n && sorted[end]->segidx == s; ++end) {
+      if (end > i && sorted[end]->offset == sorted[end - 1]->offset) continue;
+      ++offsets;
+      if (end == i || sorted[end]->offset / 64 != sorted[end - 1]->offset / 64) ++cells;
+    }
     fix_index& x = objmod.fixes[s];
     x.limit = sorted[end - 1]->offset + 1;
-    std::uint32_t words = (x.limit + 63) / 64;
-    x.bits = static_cast<std::uint64_t*>(mem_alloc_zero(8 * words));
-    x.rank = static_cast<std::uint32_t*>(mem_alloc(4 * words));
+    std::uint32_t words = (x.limit / 64 + 64) / 64;
+    x.cells = static_cast<std::uint64_t*>(mem_alloc_zero(8 * words));
+    x.cell_rank = static_cast<std::uint32_t*>(mem_alloc(4 * words));
+    x.offsets = static_cast<std::uint64_t*>(mem_alloc_zero(8 * cells));
+    x.first_at = static_cast<std::uint32_t*>(mem_alloc(4 * cells));
     x.first = static_cast<fix_rec**>(mem_alloc(sizeof(fix_rec*) * offsets));
-    std::uint32_t f = 0;
+    std::uint32_t f = 0, k = 0;
     for (std::uint32_t j = i; j < end; ++j) {
-      if (j > i && sorted[j]->offset == sorted[j - 1]->offset) continue;  // a later fixup at the same place
-      x.bits[sorted[j]->offset / 64] |= std::uint64_t{1} << (sorted[j]->offset % 64);
+      std::uint32_t o = sorted[j]->offset;
+      if (j > i && o == sorted[j - 1]->offset) continue;  // a later fixup at the same place
+      if (j == i || o / 64 != sorted[j - 1]->offset / 64) {
+        x.cells[o / 4096] |= std::uint64_t{1} << (o / 64 % 64);
+        x.first_at[k++] = f;
+      }
+      x.offsets[k - 1] |= std::uint64_t{1} << (o % 64);
       x.first[f++] = sorted[j];
     }
     for (std::uint32_t w = 0, count = 0; w < words; ++w) {
-      x.rank[w] = count;
-      count += static_cast<std::uint32_t>(__builtin_popcountll(x.bits[w]));
+      x.cell_rank[w] = count;
+      count += static_cast<std::uint32_t>(__builtin_popcountll(x.cells[w]));
     }
     i = end;
   }
@@ -130,9 +140,12 @@ void index_fixups() {
 void release_fixup_index() {
   if (!objmod.fixes) return;
   for (int s = 0; s <= objmod.segmenttop; ++s) {
-    mem_release(objmod.fixes[s].bits);
-    mem_release(objmod.fixes[s].rank);
-    mem_release(objmod.fixes[s].first);
+    fix_index& x = objmod.fixes[s];
+    mem_release(x.cells);
+    mem_release(x.cell_rank);
+    mem_release(x.offsets);
+    mem_release(x.first_at);
+    mem_release(x.first);
   }
   mem_release(objmod.fixes);
   objmod.fixes = nullptr;

@@ -143,7 +143,8 @@ void write_data() {
     }
     if (!db_open) out_str("\tdb\t");
     static const char hex[] = "0123456789abcdef";
-    char byte[3] = {' ', hex[s->data[i] >> 4], hex[s->data[i] & 15]};
+    std::uint8_t v = image_byte(i);
+    char byte[3] = {' ', hex[v >> 4], hex[v & 15]};
     out_mem(byte, 3);
     db_open = true;
     ++i;

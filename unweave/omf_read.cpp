@@ -6,6 +6,7 @@
 #include "tk/check.h"
 #include "tk/mem.h"
 #include "unweave/fixup.h"
+#include "unweave/image.h"
 #include "unweave/objmod.h"
 #include "unweave/out.h"
 #include "unweave/type_text.h"
@@ -245,16 +246,7 @@ void do_ledata() {
   if (offset + n > 0x10000) malformed();  // a 16-bit segment ends at 64 KB
   objmod.data_segidx = static_cast<std::uint16_t>(segidx);
   objmod.data_offset = static_cast<std::uint16_t>(offset);
-  if (offset + n >= s->datamax) {
-    std::uint32_t old = s->datamax;
-    // Room for 1 KB more, and at least double, so that a segment written
-    // record by record is not copied once per record.
-    s->datamax = offset + n + 1024;
-    if (s->datamax < 2 * old) s->datamax = 2 * old < 0x10400 ? 2 * old : 0x10400;
-    s->data = static_cast<std::uint8_t*>(mem_resize(s->data, s->datamax));
-    std::memset(s->data + old, 0, s->datamax - old);
-  }
-  if (n) std::memcpy(s->data + offset, objmod.rec + p, n);
+  image_add(s, offset, objmod.rec + p, n);
   if (offset + n > s->datatop) s->datatop = offset + n;
 }
 

@@ -1,6 +1,7 @@
 // The forms real compilers and librarians write, and output and input the
 // converter must not trust, through the program as users run it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "omf_builder.h"
@@ -146,6 +147,67 @@ TEST(RealObjects, OnlyRegularFilesAreOpened) {
   EXPECT_EQ(std::system(cmd.c_str()), 0);
   std::string grown = unweave_test::read_file(s.dir / "grow.c");
   EXPECT_NE(grown.find(";one\n;two\n;three\n\t\tnop\n_TEXT\tends\n"), std::string::npos) << grown;
+}
+
+// A sparse image answers as the dense one with the zeros written out: code
+// and data, with fixups and publics in both parts and records overwriting.
+TEST(RealObjects, SparseImagesReadAsDenseOnes) {
+  auto module = [](bool dense) {
+    Module m;
+    m.lnames({"_TEXT", "CODE", "_DATA", "DATA"});
+    m.segdef(1 << 5 | 2 << 2, 0, 1, 2);
+    m.segdef(1 << 5 | 2 << 2, 0, 3, 4);
+    m.extdef({{"F"}});
+    m.pubdef(0, 1, {{"START", 0}, {"FAR_ONE", 0x3001}});
+    m.pubdef(0, 2, {{"TABLE", 0x2FFE}});
+    if (dense) {
+      m.ledata(1, 0, Bytes(0x3009, 0));  // up to the end of the data, as the sparse images hold them
+      m.ledata(2, 0, Bytes(0x3004, 0));
+    }
+    m.ledata(1, 0, b({0xE8, 0, 0, 0xEB, 0xFE, 0x90, 0x90, 0x90}));
+    m.fixupp(b({0x84, 0x01, 0x56, 0x01}));  // call F
+    m.ledata(1, 0x3000, b({0x90, 0xE8, 0, 0, 0xC3, 0x90, 0xA1, 0x02, 0x00}));
+    m.fixupp(b({0x84, 0x02, 0x56, 0x01, 0xC4, 0x07, 0x14, 0x01, 0x02}));
+    m.ledata(1, 0x3005, b({0xCB}));  // overwrites
+    m.ledata(2, 0x2FFC, b({1, 2, 3, 4, 5, 6, 7, 8}));
+    m.fixupp(b({0xC4, 0x02, 0x14, 0x01, 0x01}));
+    return m;
+  };
+  Result sparse = run_module(module(false)), dense = run_module(module(true));
+  EXPECT_EQ(sparse.status, 0);
+  EXPECT_TRUE(sparse.out == dense.out);  // some 170 KB each
+  EXPECT_EQ(sparse.err, dense.err);
+  EXPECT_NE(sparse.out.find("FAR_ONE:\n\t\tcalln\tF\n\t\tret\n\t\tretf\n"), std::string::npos) << sparse.out;
+  EXPECT_NE(sparse.out.find(" 01 02\nTABLE:\n\tdw\t"), std::string::npos) << sparse.out;
+}
+
+// The peak memory of a child, in KB.
+long child_peak_kb() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return u.ru_maxrss;
+}
+
+// Memory follows the bytes a module holds, not the offsets they lie at.
+TEST(RealObjects, SparseSegmentsTakeLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory hides the figure";
+#endif
+  constexpr unsigned kSegments = 1000;
+  Module m;
+  m.lnames({"S", "DATA"});
+  for (unsigned i = 0; i < kSegments; ++i) m.segdef(1 << 5 | 2 << 2, 0, 1, 2);
+  for (unsigned i = 1; i <= kSegments; ++i) {
+    m.ledata(i, 0xFFF0, Bytes(16, 0xAB));
+    m.fixupp(b({0xC4, 0x00, 0x54}) + idx(i));  // an offset fixup at FFF0h: the index too stays small
+  }
+  m.pubdef(0, kSegments, {{"LAST", 0xFFF8}});
+  Scratch s;
+  write_file(s.dir / "sparse.obj", m.bytes);
+  std::string cmd = "cd '" + s.dir.string() + "' && '" UNWEAVE_EXE "' sparse >/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  // Dense images would take 1000 x 64 KB and more; the module holds 16 KB.
+  EXPECT_LT(child_peak_kb(), 16 * 1024);
 }
 
 }  // namespace
