@@ -7,11 +7,11 @@
 #include "unweave/out.h"
 
 namespace {
-// A thread or fixup datum: an index for methods 0-2, a 16-bit frame number
+// A frame or target datum: an index for methods 0-2, a 16-bit frame number
 // for method 3, nothing for 4 and up.
 std::uint16_t read_datum(unsigned method, std::uint32_t* p) {
-  if (method < 3) return static_cast<std::uint16_t>(rec_index(p));
-  if (method == 3) {
+  if (method < FIX_FRAME_NUMBER) return static_cast<std::uint16_t>(rec_index(p));
+  if (method == FIX_FRAME_NUMBER) {
     std::uint16_t frame = rec_word(*p);
     *p += 2;
     return frame;
@@ -19,9 +19,13 @@ std::uint16_t read_datum(unsigned method, std::uint32_t* p) {
   return 0;
 }
 
+// A target thread always carries its datum: compilers set bit 2 of its
+// method field, which names no method of its own (whether a displacement
+// follows is the P bit of each FIXUP that uses the thread).
 void read_thread(unsigned b, std::uint32_t* p) {
-  unsigned slot = ((b >> 6) & 1) * 4 + (b & 3);
-  unsigned method = (b >> 2) & 7;
+  bool frame = (b >> 6) & 1;
+  unsigned slot = frame * 4 + (b & 3);
+  unsigned method = (b >> 2) & (frame ? 7 : 3);
   thread_rec& t = objmod.threads[slot];
   t.method = static_cast<std::uint8_t>(method);
   t.datum = read_datum(method, p);
@@ -47,7 +51,7 @@ void read_fixup(unsigned b, std::uint32_t* p) {
 
   if (lcfd & 0x08) {
     const thread_rec& t = objmod.threads[lcfd & 3];
-    lcfd = (lcfd & ~0x0Bu) | (t.method & 7u);  // a method of 4-7 means no displacement
+    lcfd = (lcfd & ~0x0Bu) | (t.method & 3u);  // the P bit (2) stays the FIXUP's own
     f->td = t.datum;
   } else {
     f->td = read_datum(lcfd & 3, p);
@@ -61,10 +65,10 @@ void read_fixup(unsigned b, std::uint32_t* p) {
   }
 
   unsigned frame = (lcfd >> 4) & 7;
-  if (frame == 5) {
+  if (frame == FIX_FRAME_TARGET) {
     f->fd = f->td;
     lcfd = (lcfd & ~0x70u) | (lcfd & 3) << 4;
-  } else if (frame == 4) {
+  } else if (frame == FIX_FRAME_LOCATION) {
     f->fd = f->segidx;
     lcfd &= ~0x70u;
   }
@@ -99,24 +103,34 @@ void index_fixups() {
   if (!std::is_sorted(sorted, sorted + n, before)) std::sort(sorted, sorted + n, before);
 
   for (std::uint32_t i = 0; i < n;) {
-    std::uint32_t s = sorted[i]->segidx, end = i, offsets = 0;
-    for (; end < n && sorted[end]->segidx == s; ++end)
-      if (end == i || sorted[end]->offset != sorted[end - 1]->offset) ++offsets;
+    std::uint32_t s = sorted[i]->segidx, end = i, offsets = 0, cells = 0;
+    for (; end < n && sorted[end]->segidx == s; ++end) {
+      if (end > i && sorted[end]->offset == sorted[end - 1]->offset) continue;
+      ++offsets;
+      if (end == i || sorted[end]->offset / 64 != sorted[end - 1]->offset / 64) ++cells;
+    }
     fix_index& x = objmod.fixes[s];
     x.limit = sorted[end - 1]->offset + 1;
-    std::uint32_t words = (x.limit + 63) / 64;
-    x.bits = static_cast<std::uint64_t*>(mem_alloc_zero(8 * words));
-    x.rank = static_cast<std::uint32_t*>(mem_alloc(4 * words));
+    std::uint32_t words = (x.limit / 64 + 64) / 64;
+    x.cells = static_cast<std::uint64_t*>(mem_alloc_zero(8 * words));
+    x.cell_rank = static_cast<std::uint32_t*>(mem_alloc(4 * words));
+    x.offsets = static_cast<std::uint64_t*>(mem_alloc_zero(8 * cells));
+    x.first_at = static_cast<std::uint32_t*>(mem_alloc(4 * cells));
     x.first = static_cast<fix_rec**>(mem_alloc(sizeof(fix_rec*) * offsets));
-    std::uint32_t f = 0;
+    std::uint32_t f = 0, k = 0;
     for (std::uint32_t j = i; j < end; ++j) {
-      if (j > i && sorted[j]->offset == sorted[j - 1]->offset) continue;  // a later fixup at the same place
-      x.bits[sorted[j]->offset / 64] |= std::uint64_t{1} << (sorted[j]->offset % 64);
+      std::uint32_t o = sorted[j]->offset;
+      if (j > i && o == sorted[j - 1]->offset) continue;  // a later fixup at the same place
+      if (j == i || o / 64 != sorted[j - 1]->offset / 64) {
+        x.cells[o / 4096] |= std::uint64_t{1} << (o / 64 % 64);
+        x.first_at[k++] = f;
+      }
+      x.offsets[k - 1] |= std::uint64_t{1} << (o % 64);
       x.first[f++] = sorted[j];
     }
     for (std::uint32_t w = 0, count = 0; w < words; ++w) {
-      x.rank[w] = count;
-      count += static_cast<std::uint32_t>(__builtin_popcountll(x.bits[w]));
+      x.cell_rank[w] = count;
+      count += static_cast<std::uint32_t>(__builtin_popcountll(x.cells[w]));
     }
     i = end;
   }
@@ -126,9 +140,12 @@ void index_fixups() {
 void release_fixup_index() {
   if (!objmod.fixes) return;
   for (int s = 0; s <= objmod.segmenttop; ++s) {
-    mem_release(objmod.fixes[s].bits);
-    mem_release(objmod.fixes[s].rank);
-    mem_release(objmod.fixes[s].first);
+    fix_index& x = objmod.fixes[s];
+    mem_release(x.cells);
+    mem_release(x.cell_rank);
+    mem_release(x.offsets);
+    mem_release(x.first_at);
+    mem_release(x.first);
   }
   mem_release(objmod.fixes);
   objmod.fixes = nullptr;

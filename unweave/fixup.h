@@ -13,6 +13,16 @@
 
 #include "unweave/objmod.h"
 
+// Frame and target methods of a FIXUP (the target uses 0-3 only).
+enum FixupMethod : unsigned {
+  FIX_SEGMENT = 0,         // datum: a segment index
+  FIX_GROUP = 1,           // a group index
+  FIX_EXTERNAL = 2,        // an external index
+  FIX_FRAME_NUMBER = 3,    // a 16-bit frame number
+  FIX_FRAME_LOCATION = 4,  // frame only: the segment of the location; no datum
+  FIX_FRAME_TARGET = 5,    // frame only: the frame of the target; no datum
+};
+
 // Parses the current record (type 9Ch).
 void read_fixupp();
 
@@ -21,17 +31,20 @@ void index_fixups();
 void release_fixup_index();
 
 // The first fixup, in file order, at this offset of this segment; null when
-// none. Once index_fixups has run, a location without a fixup costs one bit
-// test and one with a fixup a search of its segment's fixups.
+// none. Once index_fixups has run, it costs a few bit tests and counts.
 fix_rec* fix_find_listed(std::uint32_t offset, unsigned segidx);
 inline fix_rec* fix_find(std::uint32_t offset, unsigned segidx) {
   if (!objmod.fixes) return fix_find_listed(offset, segidx);
   if (segidx > static_cast<unsigned>(objmod.segmenttop)) return nullptr;
   const fix_index& x = objmod.fixes[segidx];
   if (offset >= x.limit) return nullptr;
-  std::uint64_t word = x.bits[offset / 64], below = (std::uint64_t{1} << (offset % 64)) - 1;
-  if (!(word >> (offset % 64) & 1)) return nullptr;
-  return x.first[x.rank[offset / 64] + static_cast<std::uint32_t>(__builtin_popcountll(word & below))];
+  std::uint32_t c = offset / 64;
+  std::uint64_t cw = x.cells[c / 64];
+  if (!(cw >> (c % 64) & 1)) return nullptr;
+  std::uint32_t k = x.cell_rank[c / 64] + static_cast<std::uint32_t>(__builtin_popcountll(cw & ((std::uint64_t{1} << (c % 64)) - 1)));
+  std::uint64_t ow = x.offsets[k];
+  if (!(ow >> (offset % 64) & 1)) return nullptr;
+  return x.first[x.first_at[k] + static_cast<std::uint32_t>(__builtin_popcountll(ow & ((std::uint64_t{1} << (offset % 64)) - 1)))];
 }
 
 // Writes "\noffset = %04x, lcfd = %04x, fd = %x, td = %x, targdisp = x%04x";

@@ -34,13 +34,18 @@ unsigned line_at(std::uint32_t offset) {
   return at != end && at->offset == offset ? at->line : 0;
 }
 
-// Reads one source line (at most 255 characters; a longer one comes in
-// pieces) and writes it as a comment. False at the end of the file.
+// Takes one source line (at most 255 characters with its newline; a longer
+// one comes in pieces) and writes it as a comment, up to a NUL byte in it.
+// False at the end of the source.
 bool copy_source_line() {
-  char line[256];
-  if (!std::fgets(line, sizeof line, objmod.srcfile)) return false;
+  if (objmod.srcpos >= objmod.srclen) return false;
+  const char* line = objmod.srctext + objmod.srcpos;
+  std::size_t n = std::min<std::size_t>(objmod.srclen - objmod.srcpos, 255);
+  if (const void* nl = std::memchr(line, '\n', n)) n = static_cast<std::size_t>(static_cast<const char*>(nl) - line) + 1;
+  objmod.srcpos += n;
   out_char(';');
-  out_str(line);
+  if (const void* nul = std::memchr(line, '\0', n)) n = static_cast<std::size_t>(static_cast<const char*>(nul) - line);
+  out_mem(line, n);
   return true;
 }
 
@@ -138,7 +143,8 @@ void write_data() {
     }
     if (!db_open) out_str("\tdb\t");
     static const char hex[] = "0123456789abcdef";
-    char byte[3] = {' ', hex[s->data[i] >> 4], hex[s->data[i] & 15]};
+    std::uint8_t v = image_byte(i);
+    char byte[3] = {' ', hex[v >> 4], hex[v & 15]};
     out_mem(byte, 3);
     db_open = true;
     ++i;
@@ -148,7 +154,7 @@ void write_data() {
 
 void write_code() {
   seg_rec* s = current.seg;
-  bool sources = objmod.srcfile && objmod.has_lines;
+  bool sources = objmod.srcopen && objmod.has_lines;
   Text t;
   for (std::uint32_t o = 0; o < s->datatop; o += instruction_length(o)) {
     if (sources)

@@ -5,6 +5,7 @@
 
 #include "tk/mem.h"
 #include "unweave/fixup.h"
+#include "unweave/image.h"
 
 objmod_t objmod;
 
@@ -104,6 +105,7 @@ void release_named(void* p) {
 }  // namespace
 
 void objmod_index() {
+  for (int i = 0; i < objmod.segmenttop; ++i) image_build(&objmod.segs[i]);
   index_externals();
   index_fixups();
   index_publics();
@@ -135,13 +137,16 @@ void objmod_release() {
   for (int i = 0; i < m.segmenttop; ++i) {
     vec_delete(m.segs[i].codeaddr);
     vec_delete(m.segs[i].datalabel);
-    mem_release(m.segs[i].data);
+    image_release(&m.segs[i]);
   }
   vec_close();
   mem_release(m.segs);
   mem_release(m.lines);
   mem_release(m.objname);
   mem_release(m.srcname);
+  mem_release(m.srctext);
+  m.srctext = nullptr;
+  m.srcopen = false;
   m.names = nullptr;
   m.grps = nullptr;
   m.segs = nullptr;

@@ -5,6 +5,7 @@
 // Indices are 1-based as in the object file; 0 means "none".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -18,9 +19,18 @@ struct seg_rec {
   const char* prefix;       // label prefix "L", "D" or "U" (static text); null until classified
   std::uint16_t nameidx;    // name table index of the segment name
   std::uint16_t classidx;   // name table index of the class name
-  std::uint8_t* data;       // the data image, datamax bytes, zero where no LEDATA wrote
+  // The data image (see image.h): flat, or only the 64-byte blocks that
+  // hold data. Read it through image_byte / seg_image_byte.
+  std::uint8_t* data;       // the flat image, datamax bytes, zero where no LEDATA wrote; or null
   std::uint32_t datamax;    // allocated size of data
+  std::uint32_t flattop;    // datatop when the image is flat, else 0
   std::uint32_t datatop;    // one past the highest byte any LEDATA wrote (at most 0x10000)
+  std::uint64_t* present;   // sparse image: a bit per 64-byte block that holds data
+  std::uint32_t* present_rank;  // set bits in the words of present before each word
+  std::uint8_t* blocks;     // the present blocks, in offset order
+  std::uint64_t held;       // read phase: bytes the LEDATA records wrote (overlaps counted again)
+  void* chunks;             // read phase, sparse data: the LEDATA bytes as they came, in file order
+  void* chunks_tail;
   vec codeaddr;             // offsets that need a generated label; made by classification
   vec datalabel;            // offsets at which a public or local symbol lies
 };
@@ -60,13 +70,17 @@ struct fix_rec {            // one FIXUP subrecord, thread references resolved
   std::uint32_t order;      // position in the fixup list, from 0
 };
 
-// The fixups of one segment by location: a bit for every offset where one
-// starts, and the first fixup (in file order) of each such offset, found by
-// counting the bits below it.
+// The fixups of one segment by location, in memory that follows the
+// fixups, not their offsets: the offsets fall into cells of 64, a bit marks
+// each cell that holds a fixup, and each such cell has a bit for every
+// offset in it where one starts. The first fixup (in file order) of each
+// offset is found by counting the set bits below it at both levels.
 struct fix_index {
-  std::uint64_t* bits;      // bit o set: a fixup starts at offset o
-  std::uint32_t* rank;      // rank[w]: set bits in the words before word w
-  fix_rec** first;          // first[k]: the first fixup at the k-th such offset
+  std::uint64_t* cells;     // bit c set: cell c (offsets 64c to 64c + 63) holds a fixup
+  std::uint32_t* cell_rank; // set bits in the words of cells before each word
+  std::uint64_t* offsets;   // per held cell: bit o set, a fixup starts at 64c + o
+  std::uint32_t* first_at;  // per held cell: index in first of its lowest offset
+  fix_rec** first;          // the first fixup at each offset that has one, by offset
   std::uint32_t limit;      // one past the highest offset with a fixup; 0 for none
 };
 
@@ -79,7 +93,9 @@ struct objmod_t {
   std::FILE* objfile;       // the object module, read in byte mode
   char* objname;            // the object file name as opened
   char* srcname;            // the C source name (THEADR, argument, or derived)
-  std::FILE* srcfile;       // the C source, or null
+  bool srcopen;             // the C source was opened and read
+  char* srctext;            // its bytes, as long as the file was when opened
+  std::size_t srclen, srcpos;  // their count, and how many the listing consumed
 
   char** names;             // LNAMES in file order; names[0] is index 1
   int nametop, namemax;
@@ -100,6 +116,7 @@ struct objmod_t {
   std::uint32_t reclen;     // its length without type, length and checksum
   std::uint8_t rectype;
   long recpos;              // file offset of the current record's type byte
+  long filebase;            // file offset of the module's first byte (a library member's)
   thread_rec threads[8];    // target threads 0-3, frame threads 4-7
   std::uint16_t data_segidx;   // segment of the most recent LEDATA
   std::uint16_t data_offset;   // its starting offset
@@ -117,6 +134,9 @@ struct objmod_t {
 };
 
 extern objmod_t objmod;
+
+// Byte o of a segment's image; 0 at or past datatop and where no record wrote.
+std::uint8_t seg_image_byte(const seg_rec* s, std::uint32_t o);
 
 // Zeroes the state for a new run.
 void objmod_reset();

@@ -6,6 +6,7 @@
 #include "tk/check.h"
 #include "tk/mem.h"
 #include "unweave/fixup.h"
+#include "unweave/image.h"
 #include "unweave/objmod.h"
 #include "unweave/out.h"
 #include "unweave/type_text.h"
@@ -35,17 +36,9 @@ char* rec_name(std::uint32_t* pos) {
   return s;
 }
 
-// The type field of EXTDEF, PUBDEF and COMDEF entries (not an OMF index).
-std::uint16_t rec_type(std::uint32_t* pos) {
-  unsigned b0 = rec_byte(*pos);
-  if (b0 == 0) {
-    *pos += 1;
-    return 0;
-  }
-  unsigned b1 = rec_byte(*pos + 1);
-  *pos += 2;
-  return static_cast<std::uint16_t>(b0 * 256 + b1 + 0x8000);
-}
+// The type field of EXTDEF, PUBDEF and COMDEF entries: an OMF index, 0 for
+// none.
+std::uint16_t rec_type(std::uint32_t* pos) { return static_cast<std::uint16_t>(rec_index(pos)); }
 
 // Grows a table by `step` entries when it is full.
 template <typename T>
@@ -80,7 +73,7 @@ void do_theadr() {
 }
 
 void do_coment() {
-  if (objmod.reclen >= 2 && objmod.rec[1] == 0x9E) {
+  if (objmod.reclen >= 2 && objmod.rec[1] == COMENT_DOSSEG) {
     end_public_line();
     out_str("\tDOSSEG\n");
   }
@@ -135,7 +128,9 @@ void do_pubdef(bool write) {
     list_push_back(&objmod.publics, &objmod.publics_tail, r);
     if (segidx != 0) {
       seg_rec* s = seg_at(segidx);
+      // Only ever grown here, so that no bit already set is lost.
       std::uint32_t bits = offset + 1u > s->datatop ? offset + 1u : s->datatop;
+      if (s->datalabel && vec_numbits(s->datalabel) > bits) bits = vec_numbits(s->datalabel);
       if (!s->datalabel || vec_numbits(s->datalabel) != bits) s->datalabel = vec_resize(s->datalabel, bits);
       TK_CHECK(s->datalabel, "s->datalabel");
       vec_set_bit(offset, s->datalabel);
@@ -222,7 +217,7 @@ void do_comdef() {
   for (std::uint32_t p = 0; p < objmod.reclen;) {
     char* name = rec_name(&p);
     std::uint16_t type = rec_type(&p);
-    bool far = rec_byte(p++) == 0x61;
+    bool far = rec_byte(p++) == COMDEF_FAR;
     std::uint32_t size = rec_comm_length(&p);
     if (far) size *= rec_comm_length(&p);
     add_external(name, type);
@@ -251,16 +246,7 @@ void do_ledata() {
   if (offset + n > 0x10000) malformed();  // a 16-bit segment ends at 64 KB
   objmod.data_segidx = static_cast<std::uint16_t>(segidx);
   objmod.data_offset = static_cast<std::uint16_t>(offset);
-  if (offset + n >= s->datamax) {
-    std::uint32_t old = s->datamax;
-    // Room for 1 KB more, and at least double, so that a segment written
-    // record by record is not copied once per record.
-    s->datamax = offset + n + 1024;
-    if (s->datamax < 2 * old) s->datamax = 2 * old < 0x10400 ? 2 * old : 0x10400;
-    s->data = static_cast<std::uint8_t*>(mem_resize(s->data, s->datamax));
-    std::memset(s->data + old, 0, s->datamax - old);
-  }
-  if (n) std::memcpy(s->data + offset, objmod.rec + p, n);
+  image_add(s, offset, objmod.rec + p, n);
   if (offset + n > s->datatop) s->datatop = offset + n;
 }
 
@@ -330,28 +316,31 @@ void read_record() {
 
 void dispatch_record() {
   switch (objmod.rectype) {
-    case 0x80: return do_theadr();
-    case 0x88: return do_coment();
-    case 0x8C: return do_extdef();
-    case 0x90: return do_pubdef(true);
-    case 0x92: return do_pubdef(false);
-    case 0x94: return do_linnum();
-    case 0x96: return do_lnames();
-    case 0x98: return do_segdef();
-    case 0x9A: return do_grpdef();
-    case 0x9C: return read_fixupp();
-    case 0xA0: return do_ledata();
-    case 0xA2: return do_lidata();
-    case 0xB0: return do_comdef();
+    case REC_THEADR: return do_theadr();
+    case REC_COMENT: return do_coment();
+    case REC_EXTDEF: return do_extdef();
+    case REC_PUBDEF: return do_pubdef(true);
+    case REC_LOCSYM: return do_pubdef(false);
+    case REC_LINNUM: return do_linnum();
+    case REC_LNAMES: return do_lnames();
+    case REC_SEGDEF: return do_segdef();
+    case REC_GRPDEF: return do_grpdef();
+    case REC_FIXUPP: return read_fixupp();
+    case REC_LEDATA: return do_ledata();
+    case REC_LIDATA: return do_lidata();
+    case REC_COMDEF: return do_comdef();
     default: return;  // MODEND, TYPDEF and the rest are skipped
   }
 }
 
 void read_module() {
+  bool after_modend = false;
   for (;;) {
-    objmod.recpos = std::ftell(objmod.objfile);
+    objmod.recpos = objmod.filebase + std::ftell(objmod.objfile);
     int type = std::getc(objmod.objfile);
     if (type == EOF) break;
+    if (type == 0 && after_modend) break;  // padding to a page boundary, as in libraries
+    after_modend = type == REC_MODEND || type == REC_MODEND32;
     objmod.rectype = static_cast<std::uint8_t>(type);
     read_record();
     dispatch_record();

@@ -10,8 +10,32 @@
 
 #include <cstdint>
 
-// Reads the open objmod.objfile to its end; then writes "\n" and
-// "done reading .obj file\n".
+// The record types the reader knows.
+enum OmfRecord : std::uint8_t {
+  REC_THEADR = 0x80,
+  REC_COMENT = 0x88,
+  REC_MODEND = 0x8A,
+  REC_MODEND32 = 0x8B,
+  REC_EXTDEF = 0x8C,
+  REC_PUBDEF = 0x90,
+  REC_LOCSYM = 0x92,
+  REC_LINNUM = 0x94,
+  REC_LNAMES = 0x96,
+  REC_SEGDEF = 0x98,
+  REC_GRPDEF = 0x9A,
+  REC_FIXUPP = 0x9C,
+  REC_LEDATA = 0xA0,
+  REC_LIDATA = 0xA2,
+  REC_COMDEF = 0xB0,
+  REC_LIBHDR = 0xF0,  // library header; its length sets the page size
+  REC_LIBEND = 0xF1,  // library end, followed by the dictionary
+};
+
+constexpr std::uint8_t COMENT_DOSSEG = 0x9E;  // comment class of the DOSSEG comment
+constexpr std::uint8_t COMDEF_FAR = 0x61;     // data type of a far communal
+
+// Reads the open objmod.objfile to its end (zero bytes after a MODEND are
+// padding and end it too); then writes "\n" and "done reading .obj file\n".
 void read_module();
 
 // Reads the length and contents of a record whose type byte has been read,

@@ -19,7 +19,8 @@ void set_current_segment(unsigned segidx);
 // Bytes of the current segment's image; past datatop (bytes no record
 // defined) they read as 0, so no decoder reads outside the image.
 inline std::uint8_t image_byte(std::uint32_t o) {
-  return o < current.seg->datatop ? current.seg->data[o] : 0;
+  const seg_rec* s = current.seg;
+  return o < s->flattop ? s->data[o] : seg_image_byte(s, o);
 }
 inline std::uint16_t image_word(std::uint32_t o) {
   return static_cast<std::uint16_t>(image_byte(o) | image_byte(o + 1) << 8);

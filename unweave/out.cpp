@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -9,15 +10,40 @@ constexpr std::size_t kSize = 1 << 16;
 char buffer[kSize];
 std::size_t used = 0;
 
-void to_stdout(const char* s, std::size_t n) { std::fwrite(s, 1, n, stdout); }
+bool closed = false;
+
+// Output that cannot be written ends the whole run (every member of a
+// library too): the listing would be incomplete, and standard output is
+// where it failed, so the message goes to standard error.
+[[noreturn]] void write_failed() {
+  std::fputs("\nFatal error: write error\n", stderr);
+  std::exit(1);
+}
+
+void to_stdout(const char* s, std::size_t n) {
+  if (std::fwrite(s, 1, n, stdout) != n) write_failed();
+}
 void to_stderr(const char* s, std::size_t n) { std::fwrite(s, 1, n, stderr); }
 out_sink listing = to_stdout;
 out_sink errors = to_stderr;
 }  // namespace
 
 void out_flush() {
-  if (used) listing(buffer, used);
+  std::size_t n = used;
   used = 0;
+  if (n) listing(buffer, n);
+}
+
+void out_flush_checked() {
+  out_flush();
+  if (!closed && listing == to_stdout && std::fflush(stdout) != 0) write_failed();
+}
+
+void out_close() {
+  out_flush_checked();
+  if (closed || listing != to_stdout) return;
+  closed = true;
+  if (std::fclose(stdout) != 0) write_failed();
 }
 
 void out_mem(const char* s, std::size_t n) {

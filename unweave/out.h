@@ -9,6 +9,12 @@ void out_mem(const char* s, std::size_t n);
 void out_char(char c);
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_flush();
+// out_flush, then standard output's own buffer. A failed write of the
+// listing (here or in any flush) writes "\nFatal error: write error\n" to
+// standard error and ends the run with status 1.
+void out_flush_checked();
+// The end of the listing: flushes and closes standard output, checked.
+void out_close();
 
 void err_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

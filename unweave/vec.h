@@ -1,8 +1,10 @@
-// Fixed-size bit vectors. A vector is a pointer to its array of 16-bit words;
-// bit b is bit (b mod 16) of word (b div 16). The word count and the bit
-// count are kept in two header fields just before the array, 32 bits each so
-// that a whole 64 KB segment (65536 bits) fits. Bits at or above the bit count
-// are always 0 after vec_new, vec_resize and vec_fill.
+// Fixed-size bit vectors. A vector is a handle to an array of 16-bit words
+// (bit b is bit (b mod 16) of word (b div 16)), held in blocks of 4096 bits
+// that are made only when a bit in them is set, so that a vector of a whole
+// 64 KB segment with few bits set takes little memory. The word count and the
+// bit count are kept in two 32-bit header fields just before the handle. Bits
+// at or above the bit count are always 0 after vec_new, vec_resize and
+// vec_fill. Read and write it only through these operations.
 #pragma once
 
 #include <cstdint>

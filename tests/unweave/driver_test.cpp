@@ -22,6 +22,11 @@ TEST(Driver, Arguments) {
   r = s.run({"a", "b", "c"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\nFatal error: incorrect number of arguments\n");
+  for (const char* help : {"--help", "-h"}) {
+    r = s.run({help});
+    EXPECT_EQ(r.status, 0) << help;
+    EXPECT_EQ(r.out, kUsage) << help;
+  }
   r = s.run({"missing"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "\nFatal error: file open error\n");

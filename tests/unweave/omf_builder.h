@@ -72,9 +72,9 @@ struct Module {
   struct Pub {
     std::string name;
     unsigned offset;
-    unsigned type = 0;  // 0: none; else the two type bytes b0 b1 as b0 << 8 | b1
+    unsigned type = 0;  // the type index, 0 for none
   };
-  static Bytes type_field(unsigned t) { return t ? b({t >> 8, t & 0xFF}) : b({0}); }
+  static Bytes type_field(unsigned t) { return idx(t); }
   Module& pubdef(unsigned grp, unsigned seg, std::initializer_list<Pub> pubs, unsigned type = 0x90) {
     Bytes c = idx(grp) + idx(seg);
     if (seg == 0) c = c + w(0);
@@ -83,7 +83,7 @@ struct Module {
   }
   struct Ext {
     std::string name;
-    unsigned type = 0;  // as for Pub
+    unsigned type = 0;  // the type index, 0 for none
   };
   Module& extdef(std::initializer_list<Ext> exts) {
     Bytes c;

@@ -53,7 +53,7 @@ TEST(ReadPhase, SegmentGroupAndAlignmentWords) {
 TEST(ReadPhase, PublicLinesHoldFourNamesAndEndAtATypedOne) {
   Module m = three_segments();
   m.pubdef(0, 1, {{"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}, {"E", 4}});
-  m.pubdef(0, 1, {{"F", 5}, {"P", 6, 0x8081}, {"Q", 7}});  // typed int: 80 81 gives 0081
+  m.pubdef(0, 1, {{"F", 5}, {"P", 6, 0x81}, {"Q", 7}});  // typed int
   m.extdef({{"X"}});
   EXPECT_EQ(listing_of(m).substr(listing_of(three_segments()).size() - std::string(kDone).size()),
             "\n\tpublic\tA,B,C,D"
@@ -63,24 +63,31 @@ TEST(ReadPhase, PublicLinesHoldFourNamesAndEndAtATypedOne) {
                 std::string(kDone));
 }
 
+// The type field is an OMF index: one byte below 80h, else two.
 TEST(ReadPhase, TypeTexts) {
   struct Case {
-    unsigned type_bytes;  // b0 << 8 | b1 as stored
+    Bytes field;  // as stored
     const char* text;
   } cases[] = {
-      {0x8081, "<int> "},
-      {0x80C2, "<far ptr><long> "},
-      {0x80AF, "<near ptr><typidx 00af> "},
-      {0x8181, "<typidx 0181> "},
-      {0x80E9, "<huge ptr><double> "},
-      {0x8088, "<float> "},
-      {0x8043, "<typidx 0043> "},  // upper bits 4: not a base type
-      {0x0102, "<typidx 8102> "},  // b0 below 80h: not an index, the high bit is added
+      {b({0x80, 0x81}), "<int> "},
+      {b({0x80, 0xC2}), "<far ptr><long> "},
+      {b({0x80, 0xAF}), "<near ptr><typidx 00af> "},
+      {b({0x81, 0x81}), "<typidx 0181> "},
+      {b({0x80, 0xE9}), "<huge ptr><double> "},
+      {b({0x80, 0x88}), "<float> "},
+      {b({0x80, 0x43}), "<typidx 0043> "},  // upper bits 4: not a base type
+      {b({0x43}), "<typidx 0043> "},        // the same index in one byte
+      {b({0x01}), "<typidx 0001> "},
   };
   for (const Case& c : cases) {
     Module m;
-    m.extdef({{"X", c.type_bytes}});
-    EXPECT_EQ(listing_of(m), std::string("\textrn\tX\t; ") + c.text + "\n" + kDone) << std::hex << c.type_bytes;
+    m.rec(0x8C, name("X") + c.field + name("Y") + b({0}));
+    m.rec(0x90, b({0, 0}) + w(0) + name("P") + w(4) + c.field + name("Q") + w(5) + b({0}));
+    m.rec(0xB0, name("C") + c.field + b({0x62, 0x10}) + name("D") + b({0, 0x62, 0x20}));
+    EXPECT_EQ(listing_of(m), std::string("\textrn\tX\t; ") + c.text + "\n\textrn\tY\n" +  //
+                                 "\n\tpublic\tP\t; " + c.text + "\n\n\tpublic\tQ\n" +          //
+                                 "\tcomm\tnear C:byte:010h\t; " + c.text + "\n\tcomm\tnear D:byte:020h\n" + kDone)
+        << c.text;
   }
 }
 
@@ -231,20 +238,27 @@ TEST(Fixups, SubrecordsResolveIntoExplicitFixups) {
            b({0x00, 0x02}) +                        // target thread 0: segment 2
            b({0xC4, 0x08, 0x88}) +                  // frame thread 0, target thread 0, with displacement
            w(0x1234) +
-           b({0x10}) +                              // target thread 0 := method 4, which takes no datum
-           b({0xCC, 0x0A, 0x48}) +                  // frame F4 (location), target thread 0
-           b({0x84, 0x0C, 0x14, 0x03, 0x03}));      // self-relative, frame F1 (group 3), target T4 seg 3
+           b({0x84, 0x0C, 0x14, 0x03, 0x03}) +      // self-relative, frame F1 (group 3), target T4 seg 3
+           // Target threads as compilers write them: bit 2 of the method set,
+           // and an index all the same.
+           b({0x10, 0x01, 0x11, 0x02, 0x12, 0x03, 0x13, 0x04}) +
+           b({0xCC, 0x0A, 0x4C}) +                  // frame F4 (location), target thread 0, no displacement
+           b({0xC4, 0x0E, 0x8B}) +                  // frame thread 0, target thread 3, P clear: a displacement
+           w(0x55) +
+           b({0xC4, 0x10, 0x5D}));                  // frame F5 (target), target thread 1, no displacement
   LoadedModule lm(m.bytes);
-  ASSERT_EQ(list_count(objmod.fixups), 4);
+  ASSERT_EQ(list_count(objmod.fixups), 6);
   struct Expect {
     unsigned offset, lcfd, fd, td, targdisp;
   } expect[] = {
       {0x106, 0xC422, 1, 1, 0},
       {0x108, 0xC400, 1, 2, 0x1234},
-      {0x10A, 0xCC00, 1, 0, 0},   // thread method 4 as target 0, no displacement; frame 4 gives segment 1
       {0x10C, 0x8410, 3, 3, 0},
+      {0x10A, 0xCC00, 1, 1, 0},     // thread method 4 names target method 0; frame 4 gives segment 1
+      {0x10E, 0xC400, 1, 4, 0x55},  // whether a displacement follows is the FIXUP's own P bit
+      {0x110, 0xC400, 2, 2, 0},
   };
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 6; ++i) {
     auto* f = nth<fix_rec>(objmod.fixups, i);
     EXPECT_EQ(f->offset, expect[i].offset) << i;
     EXPECT_EQ(f->lcfd, expect[i].lcfd) << i;

@@ -128,9 +128,10 @@ TEST_F(Toolkit, VectorSizesAndTrim) {
   EXPECT_EQ(vec_numbits(v), 17u);
   vec_fill(v);
   EXPECT_TRUE(vec_test_bit(16, v));
-  EXPECT_EQ(v[1], 1u);  // bits 17-31 stay clear
+  v = vec_resize(v, 32);
+  EXPECT_EQ(vec_next_set(17, v), 32u);  // bits 17-31 stayed clear
   vec_zero(v);
-  EXPECT_EQ(v[0] | v[1], 0u);
+  EXPECT_EQ(vec_next_set(0, v), 32u);
   EXPECT_EQ(vec_resize(v, 0), nullptr);
   EXPECT_EQ(vec_live(), live);
   EXPECT_EQ(vec_test_bit(5, nullptr), 0);
@@ -170,12 +171,48 @@ TEST_F(Toolkit, VectorOperations) {
   } cases[] = {{vec_and, 0x4}, {vec_or, 0x80006}, {vec_xor, 0x80002}, {vec_and_not, 0x2}};
   for (const Case& k : cases) {
     k.op(a, b, c);
-    EXPECT_EQ(a[0] | std::uint32_t{a[1]} << 16, k.expect);
+    std::uint32_t bits = 0;
+    for (std::uint32_t i = 0; i < 20; ++i) bits |= std::uint32_t(vec_test_bit(i, a)) << i;
+    EXPECT_EQ(bits, k.expect);
   }
   vec_copy(a, b);
   EXPECT_TRUE(vec_equal(a, b));
   vec_or(b, b, c);  // in place
   EXPECT_FALSE(vec_equal(a, b));
+  vec_delete(a);
+  vec_delete(b);
+  vec_delete(c);
+}
+
+// Vectors of whole segments, set sparsely and densely, across their blocks.
+TEST_F(Toolkit, VectorsAcrossBlocks) {
+  vec a = vec_new(65536), b = vec_new(65536), c = vec_new(65536);
+  for (std::uint32_t i : {0u, 4095u, 4096u, 40000u, 65535u}) vec_set_bit(i, b);
+  vec_set_bit(40000, c);
+  vec_set_bit(70, c);
+  EXPECT_EQ(vec_next_set(1, b), 4095u);
+  EXPECT_EQ(vec_next_set(4097, b), 40000u);
+  EXPECT_EQ(vec_next_set(40001, b), 65535u);
+  vec_and(a, b, c);
+  EXPECT_EQ(vec_next_set(0, a), 40000u);
+  EXPECT_EQ(vec_next_set(40001, a), 65536u);
+  vec_and_not(a, b, c);
+  EXPECT_FALSE(vec_test_bit(40000, a));
+  EXPECT_TRUE(vec_test_bit(65535, a));
+  vec_copy(c, b);
+  EXPECT_TRUE(vec_equal(b, c));
+  vec_clear_bit(65535, c);
+  EXPECT_FALSE(vec_equal(b, c));
+  b = vec_resize(b, 4097);  // keeps bit 4096, the last
+  EXPECT_EQ(vec_next_set(4095, b), 4095u);
+  EXPECT_EQ(vec_next_set(4096, b), 4096u);
+  b = vec_resize(b, 65536);
+  EXPECT_EQ(vec_next_set(4097, b), 65536u);  // 40000 and 65535 went with the shrink
+  vec_fill(a);
+  EXPECT_EQ(vec_next_set(12345, a), 12345u);
+  a = vec_resize(a, 100);
+  a = vec_resize(a, 200);
+  EXPECT_EQ(vec_next_set(100, a), 200u);
   vec_delete(a);
   vec_delete(b);
   vec_delete(c);
