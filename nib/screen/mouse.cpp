@@ -82,6 +82,18 @@ bool in_box(const Cell& at) {
          at.col >= menu_view.box_col && at.col < menu_view.box_col + kBoxWidth;
 }
 
+// The next key of a click's walk to its box item: an arrow towards it,
+// Enter on it, 0 (and the walk dropped) once that box no longer reads.
+KeyCode click_walk() {
+  const Cell at{mouse_layer.click_row, mouse_layer.click_col};
+  const bool box_reads = menu_depth > 0 && menu_view.box_open && !bar_active && !prompt_open() && in_box(at);
+  const int highlighted = menu_view.box_row + menu_view.current_item;
+  if (box_reads && at.row < highlighted) return KEYCODE_UP;
+  if (box_reads && at.row > highlighted) return KEYCODE_DOWN;
+  mouse_layer.click_row = 0;
+  return box_reads ? kEnter : 0;
+}
+
 KeyCode toward(int target, int current) {
   if (target > current) return KEYCODE_RIGHT;
   if (target < current) return KEYCODE_LEFT;
@@ -121,7 +133,11 @@ KeyCode left_pressed(const Cell& at) {
   }
   if (at.row > 0) {
     if (menu_view.box_open && !bar_active) {
-      if (in_box(at)) return kEnter;
+      if (in_box(at)) {
+        mouse_layer.click_row = static_cast<std::int16_t>(at.row);
+        mouse_layer.click_col = static_cast<std::int16_t>(at.col);
+        return click_walk();
+      }
       if (menu_depth == 2 && !menubar_mode) queue(kEsc);  // the bar closes too
       return kEsc;
     }
@@ -161,7 +177,7 @@ KeyCode pointer_moved() {
     return 0;
   }
   KeyCode result = 0;
-  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && mouse_state == 1 && in_box(at)) {
+  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && !bar_active && mouse_state == 1 && in_box(at)) {
     const int highlighted = menu_view.box_row + menu_view.current_item;
     result = at.row < highlighted ? KEYCODE_UP : at.row > highlighted ? KEYCODE_DOWN : 0;
   }
@@ -194,6 +210,9 @@ KeyCode pointer_moved() {
 
 KeyCode poll_once() {
   if (mouse_layer.queued > 0) return mouse_layer.queue[static_cast<std::size_t>(--mouse_layer.queued)];
+  if (mouse_layer.click_row != 0) {
+    if (const KeyCode k = click_walk()) return k;
+  }
   int x = 0, y = 0;
   if (mouse_get_press(MOUSE_RIGHT, &x, &y) > 0) return right_pressed(cell_of(x, y));
   if (mouse_get_press(MOUSE_LEFT, &x, &y) > 0) return left_pressed(cell_of(x, y));
