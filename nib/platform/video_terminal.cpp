@@ -219,7 +219,7 @@ void draw(int row, int col, std::uint16_t cell) {
 void show(const std::uint16_t* cells, int rows) {
   if (!t.open) return;
   int pointer = -1;
-  if (mouse_pointer_shown()) {
+  if (mouse_pointer_drawn()) {
     int pr = mouse_driver.y / 8, pc = mouse_driver.x / 8;
     if (pr >= 0 && pr < rows && pc >= 0 && pc < kVideoCols) pointer = pr * kVideoCols + pc;
   }
