@@ -44,6 +44,9 @@ class TmuxSession {
 // Polls `file` until its contents hold `text`; the contents at the end.
 std::string wait_for_file_text(const std::string& file, std::string_view text, int timeout_ms = 5000);
 
+// Row `row` (from 0) of a screen as screen() gives it; "" past its end.
+std::string screen_row(const std::string& screen, int row);
+
 // A word safe inside single quotes of a shell command.
 std::string shell_quote(const std::string& s);
 

@@ -14,6 +14,7 @@
 namespace nib {
 namespace {
 
+using nib_test::screen_row;
 using nib_test::shell_quote;
 using nib_test::TmuxSession;
 
@@ -42,13 +43,6 @@ void click(TmuxSession& tmux, int col, int row) {
   const std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
   tmux.send("\x1b[<0;" + at + "M");
   tmux.send("\x1b[<0;" + at + "m");
-}
-
-// Row `row` of the screen.
-std::string screen_row(const std::string& screen, int row) {
-  std::size_t at = 0;
-  for (int r = 0; r < row && at != std::string::npos; ++r) at = screen.find('\n', at) + 1;
-  return at == std::string::npos ? "" : screen.substr(at, screen.find('\n', at) - at);
 }
 
 // The cursor's offset, line and column on the status line.
