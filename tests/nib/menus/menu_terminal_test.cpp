@@ -119,6 +119,21 @@ TEST(MenuTerminal, AClickOnEachFileItemRunsThatItem) {
     EXPECT_TRUE(tmux.wait_for_text(kBar)) << tmux.screen();
     EXPECT_EQ(screen_row(tmux.screen(), 1).substr(0, 2), "  ") << tmux.screen();
   }
+  // A click outside the box closes it, and so does Esc; the status line
+  // is whole again each time, the cursor where it was.
+  for (const char* close : {"click", "Esc"}) {
+    SCOPED_TRACE(close);
+    tmux.send("\x1b" "f");
+    ASSERT_TRUE(tmux.wait_for_text(kFileItem)) << tmux.screen();
+    if (std::string(close) == "Esc") {
+      tmux.send("\x1b");
+    } else {
+      click(tmux, 60, 15);
+    }
+    EXPECT_TRUE(wait_gone(tmux, kCorner)) << tmux.screen();
+    EXPECT_TRUE(wait_cursor(tmux, "     0:   1:  1")) << tmux.screen();
+    EXPECT_NE(screen_row(tmux.screen(), 1).find("no file 1"), std::string::npos) << tmux.screen();
+  }
   // With Abort highlighted a click on eXit ends the editor (asking first
   // about the changed buffer); the file stays as saved.
   tmux.send("Y");
