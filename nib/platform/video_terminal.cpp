@@ -66,6 +66,7 @@ struct Terminal {
   // Resizes: the SIGWINCH handler writes a byte into the pipe, which wakes
   // a wait for input; the size is taken in at the next show or read.
   std::array<int, 2> winch_pipe{-1, -1};
+  bool resized = false;               // a resize was taken from the pipe, not yet in
   bool too_small = false;             // the terminal cannot hold the screen now
 };
 
@@ -80,10 +81,15 @@ void on_winch(int) {
 }
 
 // The size change reported since the last call: drained from the pipe.
-bool resize_reported() {
+void drain_resizes() {
   char buf[64];
-  bool any = false;
-  while (t.winch_pipe[0] >= 0 && ::read(t.winch_pipe[0], buf, sizeof buf) > 0) any = true;
+  while (t.winch_pipe[0] >= 0 && ::read(t.winch_pipe[0], buf, sizeof buf) > 0) t.resized = true;
+}
+
+bool resize_reported() {
+  drain_resizes();
+  const bool any = t.resized;
+  t.resized = false;
   return any;
 }
 
@@ -123,7 +129,14 @@ int next_byte(void*, int wait_ms) {
   if (t.input_gone) return -1;
   struct pollfd p[2] = {{0, POLLIN, 0}, {t.winch_pipe[0], POLLIN, 0}};
   int r = poll(p, 2, wait_ms);
-  if (r <= 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR))) return -1;  // nothing, or a resize
+  if (r > 0 && (p[1].revents & POLLIN) && !(p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    // A resize: a wait for a key wakes so the screen is shown again; a
+    // short wait (the rest of an escape sequence) goes on for its bytes.
+    drain_resizes();
+    if (wait_ms < 0) return -1;
+    r = poll(p, 1, wait_ms);
+  }
+  if (r <= 0 || !(p[0].revents & (POLLIN | POLLHUP | POLLERR))) return -1;
   ssize_t n = ::read(0, t.in.data(), t.in.size());
   if (n <= 0) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
