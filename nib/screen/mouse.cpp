@@ -38,6 +38,11 @@ constexpr KeyCode kActed = KEYCODE_EXTENDED;
 
 bool busy = false;      // a poll is running: the keyboard polls its drawing makes get 0 here
 int motions = 0;        // pointer movements reported since the last drag step
+// The button was pressed in the text window in the main loop: only then do
+// its drag scroll and its release mark the block end. A press in a menu
+// whose command closed the menu before the release came is no drag.
+bool left_in_text = false;
+bool right_in_text = false;
 
 struct Cell {
   int row;  // screen row
@@ -115,10 +120,12 @@ KeyCode right_pressed(const Cell& at) {
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
   dispatch_high(CMD_BLOCK_START);
+  right_in_text = true;
   return kActed;
 }
 
 KeyCode left_pressed(const Cell& at) {
+  left_in_text = false;
   if (menu_depth == -1) return kHandledClick;
   if (prompt_open()) return kEnter;
   const int item = bar_item_at(at.col);
@@ -129,6 +136,7 @@ KeyCode left_pressed(const Cell& at) {
     }
     if (!in_text_window(at)) return 0;
     cursor_to_cell(at);
+    left_in_text = true;
     return kActed;
   }
   if (at.row > 0) {
@@ -183,7 +191,7 @@ KeyCode pointer_moved() {
   }
   // Dragging against an edge of the window scrolls, one step for each
   // movement the terminal reports there.
-  if (in_main_loop() && left_held && motions > 0) {
+  if (in_main_loop() && left_held && left_in_text && motions > 0) {
     motions = 0;
     if (at.row <= window_top_row) {
       result = KEYCODE_UP;
@@ -199,6 +207,7 @@ KeyCode pointer_moved() {
       result = KEYCODE_RIGHT;
     }
   }
+  if (!left_held) left_in_text = false;
   if (!left_held && mouse_layer.drag_limited) {
     mouse_layer.drag_limited = 0;
     mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
@@ -214,10 +223,16 @@ KeyCode poll_once() {
     if (const KeyCode k = click_walk()) return k;
   }
   int x = 0, y = 0;
-  if (mouse_get_press(MOUSE_RIGHT, &x, &y) > 0) return right_pressed(cell_of(x, y));
+  if (mouse_get_press(MOUSE_RIGHT, &x, &y) > 0) {
+    right_in_text = false;
+    return right_pressed(cell_of(x, y));
+  }
   if (mouse_get_press(MOUSE_LEFT, &x, &y) > 0) return left_pressed(cell_of(x, y));
   if (menu_depth == -1) return 0;
-  if (mouse_get_release(MOUSE_RIGHT, &x, &y) > 0 && in_main_loop() && in_text_window(cell_of(x, y))) {
+  const bool right_released = mouse_get_release(MOUSE_RIGHT, &x, &y) > 0;
+  const bool marks = right_released && right_in_text;
+  if (right_released) right_in_text = false;
+  if (marks && in_main_loop() && in_text_window(cell_of(x, y))) {
     cursor_to_cell(cell_of(x, y));  // a right-button drag marks the block
     dispatch_high(CMD_BLOCK_END);
     show_cursor();
@@ -237,6 +252,7 @@ int mouse_open() {
   mouse_state = 1;
   mouse_layer = MouseLayer{};
   motions = 0;
+  left_in_text = right_in_text = false;
   mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
   mouse_set_x_range(0, settings.screen_last_col * kPixelsPerCell);
   mouse_set_text_pointer(kScreenMask, kPointerMask);

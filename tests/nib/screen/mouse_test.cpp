@@ -266,6 +266,34 @@ TEST_F(Mouse, DraggingAgainstAnEdgeScrollsOneStepPerMovement) {
   EXPECT_EQ(mouse_layer.drag_limited, 0);
 }
 
+TEST_F(Mouse, AButtonPressedInAMenuNeitherDragsNorMarksOnceTheMenuHasClosed) {
+  // The left button chooses a box item on the text's top row; its command
+  // closes the menu before the release comes: holding it there is no drag.
+  menu_depth = 2;
+  menu_view.box_open = 1;
+  menu_view.box_col = 1;
+  menu_view.box_row = 2;
+  menu_view.box_height = 7;
+  menu_view.current_item = 0;
+  mouse_report(kLeft, false, 5, 2);
+  EXPECT_EQ(mouse_poll(), kEnter);
+  menu_depth = 0;
+  menu_view = MenuView{};
+  mouse_report(kLeft + kMotion, false, 5, 1);
+  EXPECT_EQ(answers(), std::vector<KeyCode>{});
+  mouse_report(kLeft, true, 5, 1);
+  // The right button is Esc in a menu; its release in the text after the
+  // menu closed marks nothing.
+  menu_depth = 1;
+  mouse_report(kRight, false, 5, 3);
+  EXPECT_EQ(mouse_poll(), kEsc);
+  menu_depth = 0;
+  mouse_report(kRight, true, 7, 4);
+  EXPECT_EQ(answers(), std::vector<KeyCode>{});
+  EXPECT_EQ(current_buffer.marks[MARK_BLOCK_END], 0);
+  EXPECT_EQ(current_buffer.cursor_offset, 0);
+}
+
 TEST_F(Mouse, TypingHidesThePointerAndMovingTheMouseShowsIt) {
   ASSERT_EQ(mouse_state, 1);
   ASSERT_TRUE(mouse_pointer_shown());
