@@ -16,6 +16,7 @@ namespace {
 using nib_test::screen_row;
 using nib_test::shell_quote;
 using nib_test::TmuxSession;
+using nib_test::wait_until;
 
 const char kMenuBar[] = "File Move Edit Block Delete Search Compile Record Play Text 1 2 3 4 5";
 
@@ -26,16 +27,6 @@ std::string editing(const test::Scratch& s, const std::string& args, const std::
          "; printf 'editor ended %d\\n' $?; sleep 60";
 }
 
-// Polls until `check` holds; false after 5 seconds.
-template <typename Check>
-bool eventually(Check check) {
-  for (int i = 0; i < 50; ++i) {
-    if (check()) return true;
-    usleep(100000);
-  }
-  return check();
-}
-
 TEST(TerminalShapes, AResizeRedrawsEverythingAndATooSmallTerminalWaitsUnderOneLine) {
   test::Scratch s;
   std::string text;
@@ -44,25 +35,26 @@ TEST(TerminalShapes, AResizeRedrawsEverythingAndATooSmallTerminalWaitsUnderOneLi
   TmuxSession tmux(editing(s, "a.c"));
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
-  const std::string whole = tmux.screen();
-  ASSERT_NE(whole.find("line 23"), std::string::npos) << whole;
+  ASSERT_TRUE(tmux.wait_for_text("line 23")) << tmux.screen();
 
   tmux.tmux("resize-window -t 0 -x 30 -y 5");
   EXPECT_TRUE(tmux.wait_for_text("NIB needs 80x25 (now 30x5)")) << tmux.screen();
   EXPECT_EQ(tmux.screen().find("line 1"), std::string::npos) << tmux.screen();
   tmux.send("X");  // waits for the screen
   tmux.tmux("resize-window -t 0 -x 80 -y 25");
-  EXPECT_TRUE(tmux.wait_for_text("Xline 1")) << tmux.screen();
   // Every row is back: the bar, the status line, all 23 text rows.
-  std::string back = tmux.screen();
-  EXPECT_EQ(screen_row(back, 0).rfind(kMenuBar, 0), 0u) << back;
-  EXPECT_EQ(screen_row(back, 1).rfind("     1:   1:  2", 0), 0u) << back;
-  for (int n = 2; n <= 23; ++n) EXPECT_EQ(screen_row(back, n + 1).rfind("line " + std::to_string(n), 0), 0u) << back;
+  auto whole = [](const std::string& screen) {
+    bool all = screen_row(screen, 0).rfind(kMenuBar, 0) == 0 && screen_row(screen, 1).rfind("     1:   1:  2", 0) == 0 &&
+               screen_row(screen, 2).rfind("Xline 1", 0) == 0;
+    for (int n = 2; n <= 23; ++n) all = all && screen_row(screen, n + 1).rfind("line " + std::to_string(n), 0) == 0;
+    return all;
+  };
+  EXPECT_TRUE(wait_until([&] { return whole(tmux.screen()); })) << tmux.screen();
 
   // A bigger terminal shows the screen whole in its top left corner; one
   // row too few is too small again.
   tmux.tmux("resize-window -t 0 -x 100 -y 30");
-  EXPECT_TRUE(eventually([&] { return screen_row(tmux.screen(), 24).rfind("line 23", 0) == 0 && screen_row(tmux.screen(), 24).size() == 100; })) << tmux.screen();
+  EXPECT_TRUE(wait_until([&] { return screen_row(tmux.screen(), 24).rfind("line 23", 0) == 0 && screen_row(tmux.screen(), 24).size() == 100; })) << tmux.screen();
   EXPECT_EQ(screen_row(tmux.screen(), 25).find_first_not_of(' '), std::string::npos) << tmux.screen();
   tmux.tmux("resize-window -t 0 -x 80 -y 24");
   EXPECT_TRUE(tmux.wait_for_text("NIB needs 80x25 (now 80x24)")) << tmux.screen();
@@ -107,10 +99,15 @@ TEST(TerminalShapes, TheMousePointerIsDrawnOnlyOnceTheTerminalHasReportedIt) {
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
   // The rows below the text are all alike: no pointer at the centre.
-  std::string coloured = tmux.screen(true);
-  for (int row = 5; row < 25; ++row) EXPECT_EQ(screen_row(coloured, row), screen_row(coloured, 4)) << "row " << row;
+  auto alike = [](const std::string& coloured) {
+    bool all = screen_row(coloured, 2).find("int x;") != std::string::npos;
+    for (int row = 5; row < 25; ++row) all = all && screen_row(coloured, row) == screen_row(coloured, 4);
+    return all;
+  };
+  EXPECT_TRUE(wait_until([&] { return alike(tmux.screen(true)); })) << tmux.screen(true);
+  std::string coloured;
   tmux.send("\x1b[<35;41;13M");  // the pointer moved to column 40, row 12
-  EXPECT_TRUE(eventually([&] { return screen_row(tmux.screen(true), 12) != screen_row(tmux.screen(true), 11); }));
+  EXPECT_TRUE(wait_until([&] { return screen_row(tmux.screen(true), 12) != screen_row(tmux.screen(true), 11); }));
   coloured = tmux.screen(true);
   EXPECT_EQ(screen_row(coloured, 13), screen_row(coloured, 11));
   tmux.send("\x1bx");
@@ -136,10 +133,12 @@ TEST(TerminalShapes, EndOnALineOf70000CharactersShowsItsColumnAndEveryRowAtThatO
   // screen column, the same for every row.
   const int left = 70000 - std::stoi(tmux.query("#{cursor_x}"));
   EXPECT_EQ(left % 16, 0);
-  const std::string screen = tmux.screen();
-  EXPECT_EQ(screen_row(screen, 2).find_first_not_of(' '), std::string::npos) << screen;  // "short" is left of it
-  EXPECT_EQ(screen_row(screen, 3).substr(0, 70000 - left), digits.substr(static_cast<std::size_t>(left))) << screen;
-  EXPECT_EQ(screen_row(screen, 4), letters.substr(static_cast<std::size_t>(left), 80)) << screen;
+  auto shown_from_left = [&](const std::string& screen) {
+    return screen_row(screen, 2).find_first_not_of(' ') == std::string::npos &&  // "short" is left of it
+           screen_row(screen, 3).substr(0, 70000 - left) == digits.substr(static_cast<std::size_t>(left)) &&
+           screen_row(screen, 4) == letters.substr(static_cast<std::size_t>(left), 80);
+  };
+  EXPECT_TRUE(wait_until([&] { return shown_from_left(tmux.screen()); })) << tmux.screen();
   tmux.send("\x1bx");
   EXPECT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
 }

@@ -17,6 +17,7 @@ namespace {
 using nib_test::screen_row;
 using nib_test::shell_quote;
 using nib_test::TmuxSession;
+using nib_test::wait_until;
 
 const char kBar[] = "File Move Edit Block Delete Search Compile Record Play Text 1 2 3 4 5  NIB V3.00";
 const char kFileItem[] = "\u2502 Edit            Shift F3 \u2502";  // │ Edit ... Shift F3 │
@@ -50,11 +51,7 @@ std::string cursor_shown(TmuxSession& tmux) { return screen_row(tmux.screen(), 1
 
 // Waits until the status line shows the cursor at `where`.
 bool wait_cursor(TmuxSession& tmux, const std::string& where) {
-  for (int i = 0; i < 50; ++i) {
-    if (cursor_shown(tmux) == where) return true;
-    usleep(100000);
-  }
-  return false;
+  return wait_until([&] { return cursor_shown(tmux) == where; });
 }
 
 // The start column of each item of the bar on row 0, by its text.
@@ -117,7 +114,7 @@ TEST(MenuTerminal, AClickOnEachFileItemRunsThatItem) {
     EXPECT_TRUE(wait_cursor(tmux, c.cursor)) << tmux.screen();
     // The box's rows are the text's and the status line's again.
     EXPECT_TRUE(tmux.wait_for_text(kBar)) << tmux.screen();
-    EXPECT_EQ(screen_row(tmux.screen(), 1).substr(0, 2), "  ") << tmux.screen();
+    EXPECT_TRUE(wait_until([&] { return screen_row(tmux.screen(), 1).substr(0, 2) == "  "; })) << tmux.screen();
   }
   // A click outside the box closes it, and so does Esc; the status line
   // is whole again each time, the cursor where it was.
@@ -186,23 +183,18 @@ TEST(MenuTerminal, AClickOnEachItemOfTheCtrlKBarRunsThatItem) {
     EXPECT_TRUE(tmux.wait_for_text(kBar)) << tmux.screen();
     EXPECT_TRUE(wait_cursor(tmux, before)) << tmux.screen();
   };
+  ASSERT_TRUE(tmux.wait_for_text("row 12")) << tmux.screen();
   const std::string plain_row = screen_row(tmux.screen(true), 2);
 
   run("Block");
   tmux.send("\x1b[C\x1b[C\x1b[C\x1b[C");
   ASSERT_TRUE(wait_cursor(tmux, "     4:   1:  5")) << tmux.screen();
   run("blocK");  // "firs" is the block now, shown in the block's colours
-  EXPECT_NE(screen_row(tmux.screen(true), 2), plain_row);
+  EXPECT_TRUE(wait_until([&] { return screen_row(tmux.screen(true), 2) != plain_row; })) << plain_row;
   EXPECT_NE(plain_row.find("first line"), std::string::npos);
   for (const char* unbuilt : {"Hide", "Copy", "Y(delete)", "moVe"}) run(unbuilt, "Command not implemented");
   // The line the status line shows the cursor on, once it is `line`.
-  auto wait_line = [&](int line) {
-    for (int i = 0; i < 50; ++i) {
-      if (std::stoi(cursor_shown(tmux).substr(7, 4)) == line) return true;
-      usleep(100000);
-    }
-    return false;
-  };
+  auto wait_line = [&](int line) { return wait_until([&] { return std::stoi(cursor_shown(tmux).substr(7, 4)) == line; }); };
   // Mark n on line n + 1; Ctrl Q n goes back to each.
   for (int n = 1; n <= 9; ++n) {
     tmux.send("\x1b[B");
