@@ -183,12 +183,10 @@ void close_box(const Box& b, const std::vector<std::uint16_t>& under) {
   --box_stack.count;
   const Area a = area_of(b);
   restore_box(under.data(), a.top, a.left, a.bottom, a.right);
-  const int top = a.top;
-  const int bottom = a.bottom;
-  for (int r = top; r < settings.reserved_rows && r <= bottom; ++r) row_valid[static_cast<std::size_t>(r)] = 0;
+  for (int r = a.top; r < settings.reserved_rows && r <= a.bottom; ++r) row_valid[static_cast<std::size_t>(r)] = 0;
   if (box_stack.count == 0) status_enabled = 1;
-  const int first = top > window_top_row ? top : window_top_row;
-  if (first <= bottom) redraw_rows(REDRAW_ADD, first, bottom);
+  const int first = a.top > window_top_row ? a.top : window_top_row;
+  if (first <= a.bottom) redraw_rows(REDRAW_ADD, first, a.bottom);
   update_status();
 }
 

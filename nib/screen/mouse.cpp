@@ -116,6 +116,7 @@ void cursor_to_cell(const Cell& at) {
 }
 
 KeyCode right_pressed(const Cell& at) {
+  right_in_text = false;
   if (menu_depth != 0 || prompt_open()) return kEsc;
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
@@ -223,10 +224,7 @@ KeyCode poll_once() {
     if (const KeyCode k = click_walk()) return k;
   }
   int x = 0, y = 0;
-  if (mouse_get_press(MOUSE_RIGHT, &x, &y) > 0) {
-    right_in_text = false;
-    return right_pressed(cell_of(x, y));
-  }
+  if (mouse_get_press(MOUSE_RIGHT, &x, &y) > 0) return right_pressed(cell_of(x, y));
   if (mouse_get_press(MOUSE_LEFT, &x, &y) > 0) return left_pressed(cell_of(x, y));
   if (menu_depth == -1) return 0;
   const bool right_released = mouse_get_release(MOUSE_RIGHT, &x, &y) > 0;
