@@ -75,17 +75,17 @@ Terminal t;
 void on_winch(int) {
   const int saved = errno;
   const char b = 1;
-  if (t.winch_pipe[1] >= 0 && ::write(t.winch_pipe[1], &b, 1) < 0) {
-  }
+  [[maybe_unused]] const ssize_t written = ::write(t.winch_pipe[1], &b, 1);  // a full pipe has one already
   errno = saved;
 }
 
-// The size change reported since the last call: drained from the pipe.
+// Takes the pipe's bytes into t.resized.
 void drain_resizes() {
   char buf[64];
   while (t.winch_pipe[0] >= 0 && ::read(t.winch_pipe[0], buf, sizeof buf) > 0) t.resized = true;
 }
 
+// Whether the terminal was resized since the last call.
 bool resize_reported() {
   drain_resizes();
   const bool any = t.resized;
