@@ -85,7 +85,7 @@ void load_remembered_files() {
     if (settings.buffer_files[i][0] != '\0') load_file(settings.buffer_files[i]);
     if (current_buffer.has_file) {
       goto_line(settings.buffer_places[i].line);
-      current_buffer.cursor_col = static_cast<std::int16_t>(settings.buffer_places[i].column);
+      current_buffer.cursor_col = settings.buffer_places[i].column;
     }
     hold_output();  // from the second buffer on, no screen output
   }

@@ -39,8 +39,8 @@ struct EditBuffer {
   std::int32_t cursor_offset;             // characters before the cursor
   std::int32_t length;                    // characters in the buffer
   std::int16_t cursor_row;                // screen row of the cursor
-  std::int16_t cursor_col;                // window column of the cursor (0 = left edge)
-  std::int16_t left_col;                  // text column shown at the left edge
+  std::int32_t cursor_col;                // window column of the cursor (0 = left edge; 32-bit: long lines)
+  std::int32_t left_col;                  // text column shown at the left edge (32-bit: long lines)
   std::int32_t top_line;                  // 0-based line of the window's top line (32-bit: long texts)
   std::array<std::int32_t, MARK_COUNT> marks;  // offsets kept in step with every edit
   char file_name[FILE_NAME_BYTES];        // full path of the file; "" = none

@@ -161,7 +161,8 @@ int pick_file(char* input) {
   std::strcpy(dir, dir_part);
 
   EditBuffer& b = current_buffer;
-  const std::int16_t saved_row = b.cursor_row, saved_col = b.cursor_col, saved_depth = menu_depth;
+  const std::int16_t saved_row = b.cursor_row, saved_depth = menu_depth;
+  const std::int32_t saved_col = b.cursor_col;
   const std::int16_t saved_topic = help_topic;
   // The list owns the screen (and the mouse) from here on; the message goes
   // on the row above the names once they are drawn.

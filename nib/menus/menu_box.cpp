@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "nib/config/help_standin.h"
 #include "nib/config/settings.h"
@@ -131,6 +132,7 @@ void draw_help(const Box& b, int k) {
 // pending ones are not drawn over it later).
 void draw_box(const Box& b, int current) {
   if (text_rows_pending()) redraw_rows(REDRAW_FINISH, 0, 0);
+  status_enabled = 0;  // a command run from the box may have shown it again
   draw_frame(b);
   for (int k = 0; k < b.count; ++k) draw_item(b, k, k == current);
   draw_help(b, current);
@@ -166,16 +168,25 @@ Box place_box(int m) {
   return b;
 }
 
-// Takes the box off the screen: the reserved rows under it and the text
-// rows it covered are drawn again, the status line with them.
-void close_box(const Box& b) {
+// The rectangle the box covers, frame included.
+struct Area {
+  int top, left, bottom, right;
+};
+Area area_of(const Box& b) { return {b.row - 1, b.col - 1, b.row + b.count + kRowsBelowItems, b.col + kInside}; }
+
+// Takes the box off the screen: the cells it covered come back as they
+// were (whatever owns the rows under it now, also the message line, which
+// draws nothing on its reserved row), then the reserved rows under it and
+// the text rows it covered are drawn again, the status line with them once
+// no other box is open.
+void close_box(const Box& b, const std::vector<std::uint16_t>& under) {
   --box_stack.count;
-  const int top = b.row - 1;
-  const int bottom = b.row + b.count + kRowsBelowItems;
-  for (int r = top; r < settings.reserved_rows && r <= bottom; ++r) row_valid[static_cast<std::size_t>(r)] = 0;
-  status_enabled = 1;
-  const int first = top > window_top_row ? top : window_top_row;
-  if (first <= bottom) redraw_rows(REDRAW_ADD, first, bottom);
+  const Area a = area_of(b);
+  restore_box(under.data(), a.top, a.left, a.bottom, a.right);
+  for (int r = a.top; r < settings.reserved_rows && r <= a.bottom; ++r) row_valid[static_cast<std::size_t>(r)] = 0;
+  if (box_stack.count == 0) status_enabled = 1;
+  const int first = a.top > window_top_row ? a.top : window_top_row;
+  if (first <= a.bottom) redraw_rows(REDRAW_ADD, first, a.bottom);
   update_status();
 }
 
@@ -226,7 +237,10 @@ int run_box(int m, int i) {
   // separator or the help would have the highlight chase it round for ever.
   menu_view.box_height = static_cast<std::int16_t>(b.count);
 
-  status_enabled = 0;
+  const Area a = area_of(b);
+  std::vector<std::uint16_t> under(static_cast<std::size_t>((a.bottom - a.top + 1) * (a.right - a.left + 1)));
+  if (text_rows_pending()) redraw_rows(REDRAW_FINISH, 0, 0);  // the cells under it as they are to be
+  save_box(under.data(), a.top, a.left, a.bottom, a.right);
   bar_active = 0;
   int current = i > 0 && i < b.count ? i : 0;
   int shown = current;  // the item drawn highlighted
@@ -264,7 +278,7 @@ int run_box(int m, int i) {
 
   help_topic = saved_topic;
   menu_view = saved_view;
-  close_box(b);
+  close_box(b, under);
   return result;
 }
 

@@ -70,7 +70,7 @@ void check_termination() {
   termination_hook(static_cast<int>(ending));
 }
 
-int wait_readable(int fd, int wait_ms) {
+int wait_readable(int fd, int wait_ms, int wake_fd) {
   // The signals stay blocked from the look at the flag until ppoll lets
   // them in: one arriving in between ends the wait instead of being missed.
   const sigset_t set = termination_set();
@@ -80,12 +80,13 @@ int wait_readable(int fd, int wait_ms) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return 0;
   }
-  struct pollfd p = {fd, POLLIN, 0};
+  struct pollfd p[2] = {{fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
   struct timespec limit = {wait_ms / 1000, (wait_ms % 1000) * 1000000L};
-  const int r = ppoll(&p, 1, wait_ms < 0 ? nullptr : &limit, &old);
+  const int r = ppoll(p, wake_fd < 0 ? 1 : 2, wait_ms < 0 ? nullptr : &limit, &old);
   sigprocmask(SIG_SETMASK, &old, nullptr);
   if (r < 0) return errno == EINTR ? 0 : -1;
-  return r > 0 ? 1 : 0;
+  if (r == 0) return 0;
+  return p[0].revents != 0 ? 1 : 2;
 }
 
 void break_handler_remove() {

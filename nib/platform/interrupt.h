@@ -36,8 +36,10 @@ int termination_signal();  // the signal that asks the editor to end, 0 when non
 void check_termination();
 // Waits up to wait_ms (-1: as long as it takes) for `fd` to be readable,
 // and no longer than until a termination signal is pending (without the
-// race of a signal arriving just before the wait). 1 readable; 0 not (time
-// out, a signal); -1 the host refused.
-int wait_readable(int fd, int wait_ms);
+// race of a signal arriving just before the wait). `wake_fd`, when given,
+// ends the wait too when it is readable. 1 `fd` readable (or hung up); 2
+// only `wake_fd` readable; 0 neither (time out, a signal); -1 the host
+// refused.
+int wait_readable(int fd, int wait_ms, int wake_fd = -1);
 
 }  // namespace nib

@@ -62,6 +62,7 @@ void mouse_show() {
 void mouse_hide() { --mouse_driver.show_level; }
 
 int mouse_pointer_shown() { return mouse_driver.present && mouse_driver.show_level == 0; }
+int mouse_pointer_drawn() { return mouse_pointer_shown() && mouse_driver.reported; }
 
 void mouse_get_position(int* buttons, int* x, int* y) {
   *buttons = mouse_driver.buttons;
@@ -113,6 +114,7 @@ void mouse_report(int code, bool release, int col, int row) {
   MouseDriver& m = mouse_driver;
   if (!m.present) return;
   std::int16_t old_x = m.x, old_y = m.y;
+  m.reported = 1;
   m.x = static_cast<std::int16_t>(col * 8);
   m.y = static_cast<std::int16_t>(row * 8);
   clamp_position();

@@ -36,6 +36,7 @@ struct MouseButtonLog {
 
 struct MouseDriver {
   std::uint8_t present;       // 1 between open and close on a screen with a mouse
+  std::uint8_t reported;      // the terminal has reported where the pointer is since open
   std::int16_t x;             // pointer x in virtual pixels, column * 8
   std::int16_t y;             // pointer y in virtual pixels, row * 8
   std::uint16_t buttons;      // held now: bit 0 left, bit 1 right, bit 2 middle
@@ -60,6 +61,10 @@ void mouse_driver_close();  // reporting off, not present
 void mouse_show();           // function 1
 void mouse_hide();           // function 2
 int mouse_pointer_shown();   // 1 when the pointer is shown
+// 1 when the pointer is shown and the terminal has said where it is: until
+// then the pointer would stand at the centre, where no pointer may be (a
+// terminal that never reports the mouse).
+int mouse_pointer_drawn();
 void mouse_get_position(int* buttons, int* x, int* y);     // function 3
 void mouse_set_position(int x, int y);                     // function 4 (clamped to the ranges)
 int mouse_get_press(int button, int* x, int* y);           // function 5: count since last call

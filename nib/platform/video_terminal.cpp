@@ -1,9 +1,12 @@
 // The terminal screen through ncursesw: the alternate screen in raw mode
 // without flow control, code page 437 glyphs in UTF-8, the 16 PC colours (or
 // the monochrome adapter's underline, intensity and reverse), and keys
-// decoded from the terminal's input bytes.
+// decoded from the terminal's input bytes. A resize sends the whole screen
+// again; while the terminal is smaller than the screen one line says so and
+// the editor waits.
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -24,6 +27,7 @@
 #include "nib/platform/interrupt.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/term_keys.h"
+#include "nib/platform/term_type.h"
 #include "nib/platform/video.h"
 
 namespace nib {
@@ -59,9 +63,48 @@ struct Terminal {
   TermKeyReader reader{};
   std::array<KeyCode, 64> queue{};
   int queue_len = 0;
+  // Resizes: the SIGWINCH handler writes a byte into the pipe, which wakes
+  // a wait for input; the size is taken in at the next show or read.
+  std::array<int, 2> winch_pipe{-1, -1};
+  bool resized = false;               // a resize was taken from the pipe, not yet in
+  bool too_small = false;             // the terminal cannot hold the screen now
 };
 
 Terminal t;
+
+void on_winch(int) {
+  const int saved = errno;
+  const char b = 1;
+  [[maybe_unused]] const ssize_t written = ::write(t.winch_pipe[1], &b, 1);  // a full pipe has one already
+  errno = saved;
+}
+
+// Takes the pipe's bytes into t.resized.
+void drain_resizes() {
+  char buf[64];
+  while (t.winch_pipe[0] >= 0 && ::read(t.winch_pipe[0], buf, sizeof buf) > 0) t.resized = true;
+}
+
+// Whether the terminal was resized since the last call.
+bool resize_reported() {
+  drain_resizes();
+  const bool any = t.resized;
+  t.resized = false;
+  return any;
+}
+
+void catch_resizes() {
+  if (t.winch_pipe[0] >= 0 || pipe(t.winch_pipe.data()) != 0) return;
+  for (int fd : t.winch_pipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  struct sigaction sa = {};
+  sa.sa_handler = on_winch;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
+}
 
 void write_all(const char* s) {
   std::size_t n = std::strlen(s);
@@ -85,7 +128,15 @@ int next_byte(void*, int wait_ms) {
   if (t.in_pos < t.in_len) return t.in[t.in_pos++];
   if (t.input_gone) return -1;
   // A signal that ends the editor ends the wait too: the caller looks.
-  if (wait_readable(0, wait_ms) <= 0) return -1;
+  int r = wait_readable(0, wait_ms, t.winch_pipe[0]);
+  if (r == 2) {
+    // A resize: a wait for a key wakes so the screen is shown again; a
+    // short wait (the rest of an escape sequence) goes on for its bytes.
+    drain_resizes();
+    if (wait_ms < 0) return -1;
+    r = wait_readable(0, wait_ms);
+  }
+  if (r != 1) return -1;
   ssize_t n = ::read(0, t.in.data(), t.in.size());
   if (n <= 0) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return -1;
@@ -117,18 +168,24 @@ void use_utf8() {
 int open(int rows, bool monochrome) {
   if (!t.screen) {
     use_utf8();
-    t.screen = newterm(nullptr, stdout, stdin);
+    std::string why;
+    if (term_type_usable(&why)) t.screen = newterm(nullptr, stdout, stdin);
     if (!t.screen) {
-      const char* term = std::getenv("TERM");
-      std::string msg = "NIB cannot drive the terminal type \"" + std::string(term ? term : "") + "\".\n";
-      console_write(msg.c_str());
+      if (why.empty()) why = "The terminal cannot be driven;\n";
+      console_write((why + "NIB needs a terminal that can show a screen (TERM=xterm-256color, for one).\n").c_str());
       return 0;
     }
+    catch_resizes();
     std::atexit(restore_at_exit);
     term_keys_init(&t.reader, ByteSource{next_byte, nullptr}, kTermSequenceWaitMs);
   } else {
     reset_prog_mode();
+    // The terminal may have changed size while another program had it.
+    int term_rows = 0, term_cols = 0;
+    resize_reported();
+    if (size(&term_rows, &term_cols)) resizeterm(term_rows, term_cols);
   }
+  t.too_small = false;  // the display driver refuses to open on a smaller one
   raw();
   noecho();
   nonl();
@@ -215,10 +272,40 @@ void draw(int row, int col, std::uint16_t cell) {
   mvadd_wch(row, col, &cc);
 }
 
+// One line in place of the screen while the terminal cannot hold it.
+void show_too_small(int rows, int cols) {
+  char line[96];
+  std::snprintf(line, sizeof line, "NIB needs %dx%d (now %dx%d)", kVideoCols, t.rows, cols, rows);
+  erase();
+  mvaddnstr(0, 0, line, cols);
+  curs_set(0);
+  refresh();
+}
+
+// Takes in a resize: the whole screen is sent again at the next show, or,
+// while the terminal is too small for it, only the one line is shown.
+void take_resize() {
+  if (!t.open || !resize_reported()) return;
+  int rows = 0, cols = 0;
+  if (!size(&rows, &cols)) return;
+  resizeterm(rows, cols);
+  t.too_small = rows < t.rows || cols < kVideoCols;
+  std::fill(t.shadow.begin(), t.shadow.end(), kNothingShown);
+  t.shown_row = t.shown_col = -1;
+  clearok(curscr, TRUE);
+  if (t.too_small) {
+    show_too_small(rows, cols);
+  } else {
+    erase();
+  }
+}
+
 void show(const std::uint16_t* cells, int rows) {
   if (!t.open) return;
+  take_resize();
+  if (t.too_small) return;
   int pointer = -1;
-  if (mouse_pointer_shown()) {
+  if (mouse_pointer_drawn()) {
     int pr = mouse_driver.y / 8, pc = mouse_driver.x / 8;
     if (pr >= 0 && pr < rows && pc >= 0 && pc < kVideoCols) pointer = pr * kVideoCols + pc;
   }
@@ -268,6 +355,13 @@ int take_input(int wait_ms, KeyCode* key) {
 }
 
 KeyCode read_key(int wait_ms) {
+  take_resize();
+  if (t.too_small) {
+    // The editor waits until the terminal can hold the screen again; keys
+    // typed meanwhile stay in the terminal for then.
+    wait_readable(t.winch_pipe[0], wait_ms);
+    return 0;
+  }
   if (t.queue_len > 0) {
     KeyCode k = t.queue[0];
     std::memmove(t.queue.data(), t.queue.data() + 1, static_cast<std::size_t>(t.queue_len - 1) * sizeof(KeyCode));
@@ -284,6 +378,8 @@ KeyCode read_key(int wait_ms) {
 }
 
 void pump() {
+  take_resize();
+  if (t.too_small) return;
   KeyCode k;
   while (t.queue_len < static_cast<int>(t.queue.size()) && take_input(0, &k))
     if (k) t.queue[static_cast<std::size_t>(t.queue_len++)] = k;

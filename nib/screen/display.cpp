@@ -205,9 +205,14 @@ int poll_break() {
   return 0;
 }
 
-KeyCode bios_poll_key() {
+KeyCode bios_poll_keyboard() {
   display_flush();
-  if (KeyCode k = video_backend()->read_key(0)) return typed(k);
+  const KeyCode k = video_backend()->read_key(0);
+  return k ? typed(k) : 0;
+}
+
+KeyCode bios_poll_key() {
+  if (KeyCode k = bios_poll_keyboard()) return k;
   return mouse_poll();
 }
 

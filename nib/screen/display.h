@@ -80,6 +80,7 @@ int poll_break();
 // A key that is waiting: its KeyCode (typing hides a shown mouse pointer);
 // with none waiting, what mouse_poll answers.
 KeyCode bios_poll_key();
+KeyCode bios_poll_keyboard();        // bios_poll_key without asking the mouse
 KeyCode bios_wait_key();             // bios_poll_key until it answers nonzero
 
 }  // namespace nib

@@ -55,6 +55,12 @@ int translate_key(KeyCode k, int mode);
 // the keyboard or the mouse is appended to a key log being written.
 KeyCode poll_key();
 KeyCode wait_key();
+// poll_key for the drawing that looks whether a key waits (and keeps it in
+// pending_key): the mouse is not asked. The mouse layer makes its keys from
+// the menus' and prompts' state at the moment it is asked, so only the read
+// that takes the key asks it; a key made while a command is still drawing
+// would reach whatever reads next (an arrow meant for a box in a prompt).
+KeyCode poll_typed_key();
 
 // 0 in the main loop, one more for each open menu, -1 while the help viewer
 // or the file pick list owns the screen. Kept by the menus.

@@ -9,10 +9,10 @@ namespace nib {
 
 namespace {
 
-KeyCode read_key(bool wait) {
+KeyCode read_key(bool wait, bool mouse = true) {
   KeyCode k = 0;
   if (key_log_replay(&k)) return k;
-  k = wait ? bios_wait_key() : bios_poll_key();
+  k = wait ? bios_wait_key() : mouse ? bios_poll_key() : bios_poll_keyboard();
   if (k != 0) key_log_record(k);
   return k;
 }
@@ -21,5 +21,6 @@ KeyCode read_key(bool wait) {
 
 KeyCode poll_key() { return read_key(false); }
 KeyCode wait_key() { return read_key(true); }
+KeyCode poll_typed_key() { return read_key(false, false); }
 
 }  // namespace nib

@@ -38,6 +38,11 @@ constexpr KeyCode kActed = KEYCODE_EXTENDED;
 
 bool busy = false;      // a poll is running: the keyboard polls its drawing makes get 0 here
 int motions = 0;        // pointer movements reported since the last drag step
+// The button was pressed in the text window in the main loop: only then do
+// its drag scroll and its release mark the block end. A press in a menu
+// whose command closed the menu before the release came is no drag.
+bool left_in_text = false;
+bool right_in_text = false;
 
 struct Cell {
   int row;  // screen row
@@ -82,6 +87,18 @@ bool in_box(const Cell& at) {
          at.col >= menu_view.box_col && at.col < menu_view.box_col + kBoxWidth;
 }
 
+// The next key of a click's walk to its box item: an arrow towards it,
+// Enter on it, 0 (and the walk dropped) once that box no longer reads.
+KeyCode click_walk() {
+  const Cell at{mouse_layer.click_row, mouse_layer.click_col};
+  const bool box_reads = menu_depth > 0 && menu_view.box_open && !bar_active && !prompt_open() && in_box(at);
+  const int highlighted = menu_view.box_row + menu_view.current_item;
+  if (box_reads && at.row < highlighted) return KEYCODE_UP;
+  if (box_reads && at.row > highlighted) return KEYCODE_DOWN;
+  mouse_layer.click_row = 0;
+  return box_reads ? kEnter : 0;
+}
+
 KeyCode toward(int target, int current) {
   if (target > current) return KEYCODE_RIGHT;
   if (target < current) return KEYCODE_LEFT;
@@ -99,14 +116,17 @@ void cursor_to_cell(const Cell& at) {
 }
 
 KeyCode right_pressed(const Cell& at) {
+  right_in_text = false;
   if (menu_depth != 0 || prompt_open()) return kEsc;
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
   dispatch_high(CMD_BLOCK_START);
+  right_in_text = true;
   return kActed;
 }
 
 KeyCode left_pressed(const Cell& at) {
+  left_in_text = false;
   if (menu_depth == -1) return kHandledClick;
   if (prompt_open()) return kEnter;
   const int item = bar_item_at(at.col);
@@ -117,11 +137,16 @@ KeyCode left_pressed(const Cell& at) {
     }
     if (!in_text_window(at)) return 0;
     cursor_to_cell(at);
+    left_in_text = true;
     return kActed;
   }
   if (at.row > 0) {
     if (menu_view.box_open && !bar_active) {
-      if (in_box(at)) return kEnter;
+      if (in_box(at)) {
+        mouse_layer.click_row = static_cast<std::int16_t>(at.row);
+        mouse_layer.click_col = static_cast<std::int16_t>(at.col);
+        return click_walk();
+      }
       if (menu_depth == 2 && !menubar_mode) queue(kEsc);  // the bar closes too
       return kEsc;
     }
@@ -161,13 +186,13 @@ KeyCode pointer_moved() {
     return 0;
   }
   KeyCode result = 0;
-  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && mouse_state == 1 && in_box(at)) {
+  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && !bar_active && mouse_state == 1 && in_box(at)) {
     const int highlighted = menu_view.box_row + menu_view.current_item;
     result = at.row < highlighted ? KEYCODE_UP : at.row > highlighted ? KEYCODE_DOWN : 0;
   }
   // Dragging against an edge of the window scrolls, one step for each
   // movement the terminal reports there.
-  if (in_main_loop() && left_held && motions > 0) {
+  if (in_main_loop() && left_held && left_in_text && motions > 0) {
     motions = 0;
     if (at.row <= window_top_row) {
       result = KEYCODE_UP;
@@ -183,6 +208,7 @@ KeyCode pointer_moved() {
       result = KEYCODE_RIGHT;
     }
   }
+  if (!left_held) left_in_text = false;
   if (!left_held && mouse_layer.drag_limited) {
     mouse_layer.drag_limited = 0;
     mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
@@ -194,11 +220,17 @@ KeyCode pointer_moved() {
 
 KeyCode poll_once() {
   if (mouse_layer.queued > 0) return mouse_layer.queue[static_cast<std::size_t>(--mouse_layer.queued)];
+  if (mouse_layer.click_row != 0) {
+    if (const KeyCode k = click_walk()) return k;
+  }
   int x = 0, y = 0;
   if (mouse_get_press(MOUSE_RIGHT, &x, &y) > 0) return right_pressed(cell_of(x, y));
   if (mouse_get_press(MOUSE_LEFT, &x, &y) > 0) return left_pressed(cell_of(x, y));
   if (menu_depth == -1) return 0;
-  if (mouse_get_release(MOUSE_RIGHT, &x, &y) > 0 && in_main_loop() && in_text_window(cell_of(x, y))) {
+  const bool right_released = mouse_get_release(MOUSE_RIGHT, &x, &y) > 0;
+  const bool marks = right_released && right_in_text;
+  if (right_released) right_in_text = false;
+  if (marks && in_main_loop() && in_text_window(cell_of(x, y))) {
     cursor_to_cell(cell_of(x, y));  // a right-button drag marks the block
     dispatch_high(CMD_BLOCK_END);
     show_cursor();
@@ -218,6 +250,7 @@ int mouse_open() {
   mouse_state = 1;
   mouse_layer = MouseLayer{};
   motions = 0;
+  left_in_text = right_in_text = false;
   mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
   mouse_set_x_range(0, settings.screen_last_col * kPixelsPerCell);
   mouse_set_text_pointer(kScreenMask, kPointerMask);

@@ -38,6 +38,12 @@ struct MouseLayer {
   std::int16_t queued;                        // codes in `queue`
   std::uint8_t hover_opened;                  // the bar opened because the pointer rested on row 0
   std::uint8_t drag_limited;                  // the pointer's vertical range is limited during a drag
+  // A click on an item of the open box that was not highlighted: the
+  // highlight is walked there (Up or Down, one a read), then Enter chooses
+  // it. A terminal reports a click with no motion before it, where the PC's
+  // driver had moved the highlight under the pointer first. Row 0: none.
+  std::int16_t click_row;
+  std::int16_t click_col;
 };
 extern MouseLayer mouse_layer;
 

@@ -185,7 +185,7 @@ int redraw_lines() {
     const int owner = row_owner[row];
     if (owner == kNoOwner || row_valid[row] != 0) continue;
     // A waiting key goes first; the rows left stay marked for the next pass.
-    if (const KeyCode key = poll_key()) {
+    if (const KeyCode key = poll_typed_key()) {
       pending_key = key;
       complete = 0;
       break;

@@ -27,7 +27,7 @@ constexpr int kDefaultTabWidth = 8;
 constexpr int kMaxTabWidth = 40;
 
 // The text column vertical moves try to keep (process-wide).
-extern std::int16_t goal_col;
+extern std::int32_t goal_col;  // 32-bit: long lines
 
 // Text lines drawn so far (by draw_line) and the cells they covered, for
 // measurements.

@@ -8,15 +8,13 @@
 
 namespace nib {
 
-std::int16_t goal_col = 0;
+std::int32_t goal_col = 0;
 
 namespace {
 
 constexpr int kDefaultScrollStep = 16;
 
 int scroll_step() { return settings.hscroll_step > 0 ? settings.hscroll_step : kDefaultScrollStep; }
-
-std::int16_t as16(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
@@ -32,8 +30,8 @@ void scroll_horizontally() {
     shift = ((b.cursor_col - right_col() - 1) / step + 1) * step;
   }
   if (shift == 0) return;
-  b.cursor_col = as16(b.cursor_col - shift);
-  b.left_col = as16(b.left_col + shift);
+  b.cursor_col -= shift;
+  b.left_col += shift;
   redraw_cursor_line();
   build_ruler();
   mark_all_rows();
@@ -45,9 +43,9 @@ int cursor_right() {
   if (c == '\n' || c == '\0') return 0;
   pos_step(b.cursor, 1);
   ++b.cursor_offset;
-  b.cursor_col = as16(c == '\t' ? tab_end(text_col()) - b.left_col : b.cursor_col + 1);
+  b.cursor_col = c == '\t' ? tab_end(text_col()) - b.left_col : b.cursor_col + 1;
   if (b.cursor_col > right_col()) scroll_horizontally();
-  goal_col = as16(text_col());
+  goal_col = text_col();
   return 1;
 }
 
@@ -57,18 +55,18 @@ int cursor_left() {
   pos_step(b.cursor, -1);
   --b.cursor_offset;
   --b.cursor_col;
-  goal_col = as16(text_col());
+  goal_col = text_col();
   // A tab starts further left than one column back: find its start.
   if (*b.cursor.ptr == '\t' || b.cursor_col < 0) {
     cursor_to_goal();
-    goal_col = as16(text_col());
+    goal_col = text_col();
   }
   return 1;
 }
 
 void cursor_to_goal() {
   EditBuffer& b = current_buffer;
-  if (settings.keep_column) goal_col = as16(text_col());
+  if (settings.keep_column) goal_col = text_col();
   b.cursor_offset -= pos_line_start(b.cursor);
   int col = 0;
   for (;;) {
@@ -80,7 +78,7 @@ void cursor_to_goal() {
     ++b.cursor_offset;
     col = end;
   }
-  b.cursor_col = as16(col - b.left_col);
+  b.cursor_col = col - b.left_col;
   scroll_horizontally();
 }
 

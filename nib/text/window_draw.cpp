@@ -167,7 +167,7 @@ std::int32_t draw_line(TextPos& p, int col, std::int32_t x) {
     }
   }
   if (state == 2) set_attribute(colour(COL_TEXT));
-  if (pending_key == 0) pending_key = poll_key();
+  if (pending_key == 0) pending_key = poll_typed_key();
   return passed;
 }
 

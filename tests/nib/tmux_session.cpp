@@ -35,6 +35,15 @@ bool poll_until(int timeout_ms, Check check) {
 
 }  // namespace
 
+std::string screen_row(const std::string& screen, int row) {
+  std::size_t at = 0;
+  for (int r = 0; r < row && at != std::string::npos; ++r) {
+    at = screen.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? "" : screen.substr(at, screen.find('\n', at) - at);
+}
+
 std::string shell_quote(const std::string& s) {
   std::string out = "'";
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -4,6 +4,8 @@
 // pane stays after the program ends, so its last screen can be read.
 #pragma once
 
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,20 @@ class TmuxSession {
 
 // Polls `file` until its contents hold `text`; the contents at the end.
 std::string wait_for_file_text(const std::string& file, std::string_view text, int timeout_ms = 5000);
+
+// Polls `check` every 50 ms until it holds; false when it still does not
+// after `timeout_ms`.
+template <class Check>
+bool wait_until(Check check, int timeout_ms = 5000) {
+  for (int waited = 0; !check(); waited += 50) {
+    if (waited >= timeout_ms) return false;
+    usleep(50000);
+  }
+  return true;
+}
+
+// Row `row` (from 0) of a screen as screen() gives it; "" past its end.
+std::string screen_row(const std::string& screen, int row);
 
 // A word safe inside single quotes of a shell command.
 std::string shell_quote(const std::string& s);

@@ -17,6 +17,7 @@
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
+#include "nib/text/window.h"
 #include "tests/nib/menus/menu_fixture.h"
 #include "tests/nib/text/store_check.h"
 
@@ -404,6 +405,35 @@ TEST_F(MenuTest, AClickOutsideThePullDownClosesItAndOnTheBarOpensAnother) {
   // A click on Search while File is down: File closes, Search opens.
   with_script({click(29, 0), key(kEsc), key(kEsc)}, [] { return open_menu(MENU_FILE, 0); });
   EXPECT_EQ(box_shown(waits()[2]), MENU_SEARCH);
+}
+
+TEST_F(MenuTest, AClickOnAnItemChoosesThatItemWhateverIsHighlighted) {
+  // The part-of-buffer list answers its position, so the answer names the
+  // item chosen. A terminal reports the click with no motion before it.
+  start("0123456789\nsecond\nthird\n");
+  cursor_at(3);
+  for (int initial : {0, 4, 8}) {
+    for (int k = 0; k < 9; ++k) {
+      SCOPED_TRACE("highlighted " + std::to_string(initial) + ", clicked " + std::to_string(k));
+      EXPECT_EQ(with_script({click(30, 2 + k)}, [&] { return open_menu(MENU_DELETE_PART, initial); }), k + 1);
+      EXPECT_EQ(current_buffer.cursor_offset, 3);  // no arrow the walk made reached the text
+      EXPECT_EQ(menu_depth, 0);
+    }
+  }
+}
+
+TEST_F(MenuTest, AClosedBoxGivesBackTheCellsItCovered) {
+  start("0123456789\nsecond\nthird\n");
+  const std::vector<std::uint16_t> before(screen_cells, screen_cells + 25 * kScreenCols);
+  // Read's prompt is cancelled: the box comes back whole (the status line
+  // the prompt's end redrew stays under its frame), and Esc closes it.
+  with_script({key('R'), key(kEsc), key(kEsc)}, [] { return open_menu(MENU_FILE, 0); });
+  ASSERT_EQ(waits().size(), 3u);
+  EXPECT_EQ(row_text(waits()[1], 0).rfind("File to read", 0), 0u);
+  EXPECT_EQ(area(waits()[2], 1, 0, 1, 27), "╒" + [] { std::string s; for (int i = 0; i < 26; ++i) s += "═"; return s; }() + "╕\n");
+  redraw_rows(REDRAW_FINISH, 0, 0);
+  redraw_lines();
+  EXPECT_EQ(std::vector<std::uint16_t>(screen_cells, screen_cells + 25 * kScreenCols), before);
 }
 
 TEST_F(MenuTest, F1InAPullDownShowsHelpForTheHighlightedCommand) {

@@ -1,5 +1,6 @@
 // The terminal screen in a real terminal: display_probe under tmux.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -39,8 +40,10 @@ TEST(TerminalScreen, DrawsItsOwnScreenAndDecodesKeys) {
   // 1Fh bright white on blue, 4Eh yellow on red, E1h blue on a bright (yellow) background.
   for (const char* sgr : {"\033[97m\033[44mNIB display probe", "\033[93m\033[41m\u2554", "\033[34m\033[103mbright"})
     EXPECT_NE(coloured.find(sgr), std::string::npos) << coloured;
-  // The mouse pointer, at the centre until the mouse moves, shows the cell in reverse.
-  EXPECT_NE(coloured.find("\033[30m\033[47m \033[37m\033[40m"), std::string::npos) << coloured;
+  // The mouse pointer shows the cell under it in reverse, but only once the
+  // terminal has said where it is: a terminal may never report the mouse.
+  constexpr const char* kReversed = "\033[30m\033[47m";
+  EXPECT_EQ(coloured.find(kReversed), std::string::npos) << coloured;
 
   struct Key { const char* bytes; const char* logged; };
   const Key keys[] = {
@@ -60,6 +63,11 @@ TEST(TerminalScreen, DrawsItsOwnScreenAndDecodesKeys) {
   std::string seen = nib_test::wait_for_file_text(log, "mouse 4 80,24 0");
   EXPECT_NE(seen.find("mouse 3 80,24 1"), std::string::npos) << seen;  // moved and pressed
   EXPECT_NE(seen.find("mouse 4 80,24 0"), std::string::npos) << seen;
+  for (int i = 0; i < 50 && tmux.screen(true).find(kReversed) == std::string::npos; ++i) usleep(100000);
+  coloured = tmux.screen(true);
+  const std::size_t row3 = [&] { std::size_t at = 0; for (int r = 0; r < 3; ++r) at = coloured.find('\n', at) + 1; return at; }();
+  EXPECT_NE(coloured.find(kReversed, row3), std::string::npos) << coloured;
+  EXPECT_LT(coloured.find(kReversed, row3), coloured.find('\n', row3)) << coloured;  // on the clicked row
 
   tmux.send("\x1c");  // Ctrl-\ is the break key
   seen = nib_test::wait_for_file_text(log, "interrupt 1\nkey 100\n");

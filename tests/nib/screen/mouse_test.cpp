@@ -197,6 +197,31 @@ TEST_F(Mouse, RestingOnRowZeroOpensTheBarAndLeavingItClosesIt) {
   EXPECT_EQ(mouse_poll(), 0);
 }
 
+TEST_F(Mouse, AClickOnAnotherBoxItemWalksTheHighlightThereOnlyForTheReadThatTakesIt) {
+  menu_depth = 2;
+  menu_view.box_open = 1;
+  menu_view.box_col = 6;
+  menu_view.box_row = 2;
+  menu_view.box_height = 6;
+  menu_view.current_item = 4;  // row 6
+  click(kLeft, 10, 3);
+  // The drawing's polls leave the click alone: what it makes is for the box.
+  EXPECT_EQ(poll_typed_key(), 0);
+  std::vector<KeyCode> walk;
+  for (KeyCode k = poll_key(); k != 0 && walk.size() < 8; k = poll_key()) {
+    walk.push_back(k);
+    if (k == kUp) --menu_view.current_item;  // as the box moves its highlight
+  }
+  EXPECT_EQ(walk, (std::vector<KeyCode>{kUp, kUp, kUp, kEnter}));
+  // A walk whose box stops reading (a prompt opened over it) is dropped.
+  click(kLeft, 10, 7);
+  EXPECT_EQ(poll_key(), kDown);
+  prompt_active = 1;
+  EXPECT_EQ(poll_key(), 0);
+  EXPECT_EQ(mouse_layer.click_row, 0);
+  prompt_active = 0;
+}
+
 TEST_F(Mouse, ThePointerOverAnOpenBoxMovesTheHighlight) {
   menu_depth = 2;
   menu_view.box_open = 1;
@@ -239,6 +264,34 @@ TEST_F(Mouse, DraggingAgainstAnEdgeScrollsOneStepPerMovement) {
   mouse_poll();
   EXPECT_EQ(mouse_driver.min_y, 0);
   EXPECT_EQ(mouse_layer.drag_limited, 0);
+}
+
+TEST_F(Mouse, AButtonPressedInAMenuNeitherDragsNorMarksOnceTheMenuHasClosed) {
+  // The left button chooses a box item on the text's top row; its command
+  // closes the menu before the release comes: holding it there is no drag.
+  menu_depth = 2;
+  menu_view.box_open = 1;
+  menu_view.box_col = 1;
+  menu_view.box_row = 2;
+  menu_view.box_height = 7;
+  menu_view.current_item = 0;
+  mouse_report(kLeft, false, 5, 2);
+  EXPECT_EQ(mouse_poll(), kEnter);
+  menu_depth = 0;
+  menu_view = MenuView{};
+  mouse_report(kLeft + kMotion, false, 5, 1);
+  EXPECT_EQ(answers(), std::vector<KeyCode>{});
+  mouse_report(kLeft, true, 5, 1);
+  // The right button is Esc in a menu; its release in the text after the
+  // menu closed marks nothing.
+  menu_depth = 1;
+  mouse_report(kRight, false, 5, 3);
+  EXPECT_EQ(mouse_poll(), kEsc);
+  menu_depth = 0;
+  mouse_report(kRight, true, 7, 4);
+  EXPECT_EQ(answers(), std::vector<KeyCode>{});
+  EXPECT_EQ(current_buffer.marks[MARK_BLOCK_END], 0);
+  EXPECT_EQ(current_buffer.cursor_offset, 0);
 }
 
 TEST_F(Mouse, TypingHidesThePointerAndMovingTheMouseShowsIt) {

@@ -165,6 +165,31 @@ TEST_F(Window, MovingPastTheRightEdgeScrollsBy16AndBack) {
   EXPECT_EQ(screen_violation(), "");
 }
 
+TEST_F(Window, ColumnsOfALineLongerThan32767KeepCountingAndScrolling) {
+  auto digits = [](int n) {
+    std::string line;
+    for (int c = 0; c < n; ++c) line += static_cast<char>('0' + c % 10);
+    return line;
+  };
+  show("short\n" + digits(70000) + "\n" + digits(70005) + "\n");
+  goto_line(1);
+  line_end();
+  EXPECT_EQ(cursor_column(), 70000);
+  EXPECT_EQ(current_buffer.left_col, 69936);  // whole steps of 16, the cursor in the window
+  EXPECT_EQ(current_buffer.cursor_col, 64);
+  EXPECT_EQ(window_violation(), "");
+  finish_drawing();
+  EXPECT_EQ(screen_violation(), "");  // every row drawn from column 69936
+  cursor_down();  // the goal column holds on the next long line
+  EXPECT_EQ(cursor_column(), 70000);
+  cursor_up();
+  cursor_up();  // and gives way on a short one, which scrolls back
+  EXPECT_EQ(cursor_column(), 5);
+  EXPECT_EQ(current_buffer.left_col, 0);
+  finish_drawing();
+  EXPECT_EQ(screen_violation(), "");
+}
+
 TEST_F(Window, TabRulerFollowsTheHorizontalScroll) {
   settings.line_rows[LINE_RULER] = 1;
   settings.tab_char = '!';
