@@ -44,6 +44,12 @@ enum DosAttrib : std::uint8_t {
 
 int dos_error();  // the code left by the last failing call
 
+// Or-ed into dos_create's attributes: create a new file only (DOS function
+// 5Bh). A name that is taken (by a file, a directory, a device or a
+// dangling link) fails with DOS_FILE_EXISTS and is left as it is, so two
+// programs never share a file they each meant to make.
+constexpr int DOS_CREATE_NEW = 0x100;
+
 // (Re)builds the mount table (built-in mounts, then NIB_MOUNTS) and the DOS
 // environment from the host's, and forgets remembered host spellings. The
 // first call of any function below does it when nobody has; start-up calls it
@@ -54,7 +60,7 @@ int dos_init();
 // Files. Paths are DOS paths ("C:\SRC\MAIN.C", "main.c", "..\x.h", "NUL",
 // "PRN"), resolved through the namespace. Handles are host descriptors.
 int dos_open(const char* path, int mode);        // handle, or -1
-int dos_create(const char* path, int attrib);    // creates or truncates; handle, or -1
+int dos_create(const char* path, int attrib);    // creates or truncates (DOS_CREATE_NEW: only creates); handle, or -1
 int dos_read(int handle, void* buf, unsigned n);         // bytes read (0 at the end), or -1
 int dos_write(int handle, const void* buf, unsigned n);  // bytes written, or -1
 long dos_seek(int handle, long offset, int whence);      // new position, or -1

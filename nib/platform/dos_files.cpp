@@ -303,14 +303,21 @@ int dos_open(const char* path, int mode) {
 }
 
 int dos_create(const char* path, int attrib) {
-  if (Device dev = device_of(path); dev != Device::NONE) return open_device(dev, DOS_WRITE);
+  const bool only_new = (attrib & DOS_CREATE_NEW) != 0;
+  if (Device dev = device_of(path); dev != Device::NONE) {
+    return only_new ? dos_fail(DOS_FILE_EXISTS) : open_device(dev, DOS_WRITE);
+  }
   if (int err = dos_fault_take(DosCall::CREATE)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
   DosPath p;
   DosResolved r;
   if (!ns_parse(path, &p) || !ns_resolve(p, &r)) return -1;
-  if (r.last.empty() || (r.exists && r.is_dir)) return dos_fail(DOS_ACCESS_DENIED);
+  if (r.last.empty()) return dos_fail(DOS_ACCESS_DENIED);
+  // Taken under another spelling ("MAIN.$$$" for main.$$$) counts as taken.
+  if (only_new && r.exists) return dos_fail(DOS_FILE_EXISTS);
+  if (r.exists && r.is_dir) return dos_fail(DOS_ACCESS_DENIED);
   mode_t perms = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
-  int fd = open(r.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, perms);
+  const int how = only_new ? O_EXCL : O_TRUNC;
+  int fd = open(r.host.c_str(), O_RDWR | O_CREAT | how | O_CLOEXEC | O_NOCTTY, perms);
   if (fd < 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
   block_start(fd, true);
   dos_succeed();
