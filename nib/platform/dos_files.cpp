@@ -141,6 +141,15 @@ int copy_to_new(const std::string& from, const std::string& to) {
   return err;
 }
 
+// Gives host file `path` the owner and group of `old` as far as the host
+// lets the program: only root gives a file away; others may still give it
+// a group they belong to. What is not allowed stays the program's own, as
+// for a new file.
+void give_owner(const std::string& path, const struct stat& old) {
+  if (chown(path.c_str(), old.st_uid, old.st_gid) == 0) return;
+  if (chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid) == 0) return;
+}
+
 // Commits a directory's entries to the disk, where the host allows it.
 void commit_directory(const std::string& dir) {
   int fd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -470,7 +479,7 @@ int dos_commit(int handle) {
 int dos_link(const char* path, const char* also) {
   DosResolved src, dst;
   if (!resolve_pair(DosCall::LINK, path, also, false, &src, &dst)) return -1;
-  if (dst.exists) return dos_fail(DOS_ACCESS_DENIED);
+  if (dst.exists) return dos_fail(DOS_FILE_EXISTS);
   if (link(src.host.c_str(), dst.host.c_str()) != 0) {
     // No hard links here (another file system, or one without links): a copy.
     if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP) {
@@ -483,11 +492,42 @@ int dos_link(const char* path, const char* also) {
   return 0;
 }
 
+int dos_copy(const char* path, const char* also) {
+  DosResolved src, dst;
+  if (!resolve_pair(DosCall::COPY, path, also, false, &src, &dst)) return -1;
+  if (dst.exists) return dos_fail(DOS_FILE_EXISTS);
+  if (int err = copy_to_new(src.host, dst.host)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
+  commit_directory(dst.host_dir);
+  dos_succeed();
+  return 0;
+}
+
+int dos_create_temp(char* path, int attrib, const char* avoid) {
+  const std::size_t n = std::strlen(path);
+  const bool numbered = n >= 4 && path[n - 4] == '.';
+  int handle = -1;
+  for (int k = 0; k < 100; ++k) {
+    if (k > 0) {
+      if (!numbered) break;
+      path[n - 2] = static_cast<char>('0' + k / 10);
+      path[n - 1] = static_cast<char>('0' + k % 10);
+      if (avoid != nullptr && dos_upper(path) == dos_upper(avoid)) continue;
+    }
+    handle = dos_create(path, attrib | DOS_CREATE_NEW);
+    if (handle >= 0 || dos_error() != DOS_FILE_EXISTS) return handle;
+  }
+  return handle;
+}
+
 int dos_replace(const char* from, const char* to) {
   DosResolved src, dst;
   if (!resolve_pair(DosCall::REPLACE, from, to, false, &src, &dst)) return -1;
   struct stat old;
-  if (dst.exists && stat(dst.host.c_str(), &old) == 0) chmod(src.host.c_str(), old.st_mode & 07777);
+  if (dst.exists && stat(dst.host.c_str(), &old) == 0) {
+    // Owner first: a change of owner clears the set-id bits the mode gives back.
+    give_owner(src.host, old);
+    chmod(src.host.c_str(), old.st_mode & 07777);
+  }
   if (rename(src.host.c_str(), dst.host.c_str()) != 0) {
     if (errno != EXDEV) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
     // Another file system: a committed copy beside the target takes its
