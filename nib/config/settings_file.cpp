@@ -114,37 +114,35 @@ int save_settings() {
   encode_settings(settings, image.data());
 
   // A settings file that exists but may not be written stays as it is.
-  bool exists = false;
   const int old = dos_open(cfg_path, DOS_WRITE);
   if (old >= 0) {
-    exists = true;
     dos_close(old);
   } else if (dos_error() != DOS_FILE_NOT_FOUND) {
     show_error(MSG_CANNOT_CREATE);
     return -1;
   }
 
+  // Written like a text file: a temporary file of its own (another editor
+  // ending at the same time has its own), committed, then in the old
+  // file's place in one step, so NIB.CFG is always the old or the new one.
   char temp[kFileNameBytes];
   std::memcpy(temp, cfg_path, static_cast<std::size_t>(name_start));
   std::memcpy(temp + name_start, kTempName, sizeof kTempName);
-  const int handle = dos_create(temp, DOS_ATTR_NORMAL);
+  const int handle = dos_create_temp(temp, DOS_ATTR_NORMAL, nullptr);
   if (handle < 0) {
     show_error(MSG_CANNOT_CREATE);
     return -1;
   }
-  const int written = write_all(handle, image.data(), kCfgFileBytes);
+  int written = write_all(handle, image.data(), kCfgFileBytes);
+  written = written && dos_commit(handle) == 0;
   if (dos_close(handle) != 0 || !written) {
     dos_delete(temp);
     show_error(MSG_WRITE_ERROR);
     return -1;
   }
-  if (exists && dos_delete(cfg_path) != 0) {
+  if (dos_replace(temp, cfg_path) != 0) {
     dos_delete(temp);
     show_error(MSG_CANNOT_CREATE);
-    return -1;
-  }
-  if (dos_rename(temp, cfg_path) != 0) {
-    show_error(MSG_CANNOT_CREATE);  // the new settings stay in the temporary file
     return -1;
   }
   return 1;
