@@ -21,13 +21,14 @@
 
 namespace nib {
 
-std::size_t strip_line_ends_plain(char* p, std::size_t n, std::int32_t* lines) {
+std::size_t strip_line_ends_plain(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
+  const char cr = keep_cr ? '\0' : '\r';  // the other byte dropped besides NUL
   std::size_t kept = 0;
   std::int32_t lf = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char c = p[i];
     p[kept] = c;
-    kept += (c != '\r') & (c != '\0');
+    kept += (c != cr) & (c != '\0');
     lf += c == '\n';
   }
   *lines = lf;
@@ -117,8 +118,9 @@ NIB_AVX2 char* put_quarter(char* w, __m128i quarter, unsigned mask) {
 
 // 32 bytes at a time: the byte shuffle works within each 16-byte lane, so
 // the quarters of the upper half of a lane take their indices plus 8.
-NIB_AVX2 std::size_t strip_shuffle(char* p, std::size_t n, std::int32_t* lines) {
-  const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
+NIB_AVX2 std::size_t strip_shuffle(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
+  const __m256i cr = _mm256_set1_epi8(keep_cr ? '\0' : '\r'), lf = _mm256_set1_epi8('\n'),
+                zero = _mm256_setzero_si256();
   const __m256i upper_quarters = _mm256_set_epi64x(0x0808080808080808LL, 0, 0x0808080808080808LL, 0);
   char* w = p;
   const char* r = p;
@@ -151,7 +153,8 @@ NIB_AVX2 std::size_t strip_shuffle(char* p, std::size_t n, std::int32_t* lines) 
   }
   lf_total += lane_sum(lf_lanes);
   std::int32_t tail_lines = 0;
-  const std::size_t tail = strip_line_ends_plain(const_cast<char*>(r), static_cast<std::size_t>(end - r), &tail_lines);
+  const std::size_t tail =
+      strip_line_ends_plain(const_cast<char*>(r), static_cast<std::size_t>(end - r), &tail_lines, keep_cr);
   std::memmove(w, r, tail);
   *lines = static_cast<std::int32_t>(lf_total) + tail_lines;
   return static_cast<std::size_t>(w - p) + tail;
@@ -184,8 +187,8 @@ const bool have_shuffle = __builtin_cpu_supports("avx2");
 
 }  // namespace
 
-std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines) {
-  return have_shuffle ? strip_shuffle(p, n, lines) : strip_line_ends_plain(p, n, lines);
+std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
+  return have_shuffle ? strip_shuffle(p, n, lines, keep_cr) : strip_line_ends_plain(p, n, lines, keep_cr);
 }
 
 std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) {
@@ -194,7 +197,9 @@ std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) {
 
 #else
 
-std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines) { return strip_line_ends_plain(p, n, lines); }
+std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
+  return strip_line_ends_plain(p, n, lines, keep_cr);
+}
 
 std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) { return expand_line_ends_plain(src, n, dst); }
 

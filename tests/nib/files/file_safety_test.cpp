@@ -129,11 +129,11 @@ TEST_F(SaveSafety, AFailedCreateOrRenameLeavesFileAndTextAsTheyWere) {
   EXPECT_EQ(settings.buffer_files[0][0], '\0');
   EXPECT_EQ(get("f.bak"), "the previous backup\r\n");
 
-  // The final rename: the new text waits in the temporary file.
+  // The final rename: the temporary file goes again.
   dos_fault(DosCall::REPLACE, 0, EACCES);
   EXPECT_TRUE(save_fails("rename"));
   EXPECT_EQ(standin_log(), std::vector<std::string>{"error 12"});
-  EXPECT_EQ(get("f.$$$"), new_);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"f.bak", "f.c"}));
 }
 
 TEST_F(SaveSafety, AnInterruptedSaveDeletesItsTemporaryFile) {
