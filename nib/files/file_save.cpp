@@ -41,13 +41,16 @@ int finish_temp(int handle) {
 
 // The old file also takes the backup name: a second name for it, or, when
 // its text is about to be written over in place, a copy committed to the
-// disk. The old backup goes first. 1, or 0 with the DOS error left.
+// disk. The old backup goes first. Another program saving at the same time
+// may make the backup name again, or replace the file just as it is linked
+// (the host then finds no file to link): both are tried again. 1 (also when
+// the file has gone: nothing to back up), or 0 with the DOS error left.
 int make_backup(const SaveNames& n, bool copy) {
   for (int tries = 0; tries < kBackupTries; ++tries) {
     dos_delete(n.backup);  // errors ignored: there may be none
     const int made = copy ? dos_copy(n.file, n.backup) : dos_link(n.file, n.backup);
-    if (made == 0) return 1;
-    if (dos_error() != DOS_FILE_EXISTS) return 0;
+    if (made == 0 || dos_error() == DOS_FILE_NOT_FOUND) return 1;
+    if (dos_error() != DOS_FILE_EXISTS && dos_error() != DOS_PATH_NOT_FOUND) return 0;
   }
   return 0;
 }
@@ -76,6 +79,9 @@ int copy_into_file(const char* from, const char* to) {
 // into the file itself, so that every name keeps it. 1, or 0 after the
 // message (the file is as it was).
 int replace_file(const SaveNames& n) {
+  // The old backup goes before the names are counted: a save that was cut
+  // short may have left it as the file's second name.
+  dos_delete(n.backup);
   const int links = dos_link_count(n.file);  // -1: a new file, nothing to back up
   if (links > 0 && !make_backup(n, links > 1)) {
     // A full disk is one thing; a backup name taken by a directory or not
