@@ -18,21 +18,14 @@ namespace {
 // Counts the CRs of a DOS file's block that no LF follows (a CR at the end
 // of the block waits for the next one). The CRs of the block.
 std::size_t count_lone_crs(const char* p, std::size_t n, BlockLoad* load) {
-  std::size_t crs = 0;
   if (load->cr_pending && n > 0) {
     load->cr_pending = false;
     if (p[0] != '\n') ++load->lone_crs;
   }
-  const char* const end = p + n;
-  for (const char* cr = p; (cr = static_cast<const char*>(std::memchr(cr, '\r', static_cast<std::size_t>(end - cr))));
-       ++cr) {
-    ++crs;
-    if (cr + 1 == end) {
-      load->cr_pending = true;
-    } else if (cr[1] != '\n') {
-      ++load->lone_crs;
-    }
-  }
+  std::size_t lone = 0;
+  const std::size_t crs = count_crs(p, n, &lone);
+  load->lone_crs += static_cast<std::int64_t>(lone);
+  if (n > 0 && p[n - 1] == '\r') load->cr_pending = true;
   return crs;
 }
 
@@ -42,27 +35,8 @@ std::int64_t bytes_after(int handle, long from) {
   return end > from ? end - from : 0;
 }
 
-}  // namespace
-
-bool first_line_dos(int handle) {
-  char piece[kStagingBytes];
-  char before = '\0';  // the byte before the piece
-  bool dos = false;
-  for (;;) {
-    const int got = dos_read(handle, piece, sizeof piece);
-    if (got <= 0) break;
-    const char* lf = static_cast<const char*>(std::memchr(piece, '\n', static_cast<std::size_t>(got)));
-    if (lf != nullptr) {
-      dos = (lf == piece ? before : lf[-1]) == '\r';
-      break;
-    }
-    before = piece[got - 1];
-  }
-  dos_seek(handle, 0, DOS_SEEK_SET);
-  return dos;
-}
-
-int load_block(int handle, TextChunk* c, BlockLoad* load) {
+// One read into the chunk: load_block without its care for empty reads.
+int load_one_block(int handle, TextChunk* c, BlockLoad* load) {
   char* const at = c->text + c->length;
   const int room = CHUNK_TEXT_MAX - c->length;
   const int got = room > 0 ? dos_read(handle, at, static_cast<unsigned>(room)) : 0;
@@ -87,6 +61,38 @@ int load_block(int handle, TextChunk* c, BlockLoad* load) {
     load->cr_pending = false;
     ++load->lone_crs;
   }
+  return more;
+}
+
+}  // namespace
+
+bool first_line_dos(int handle) {
+  char piece[kStagingBytes];
+  char before = '\0';  // the byte before the piece
+  bool dos = false;
+  for (;;) {
+    const int got = dos_read(handle, piece, sizeof piece);
+    if (got <= 0) break;
+    const char* lf = static_cast<const char*>(std::memchr(piece, '\n', static_cast<std::size_t>(got)));
+    if (lf != nullptr) {
+      dos = (lf == piece ? before : lf[-1]) == '\r';
+      break;
+    }
+    before = piece[got - 1];
+  }
+  dos_seek(handle, 0, DOS_SEEK_SET);
+  return dos;
+}
+
+int load_block(int handle, TextChunk* c, BlockLoad* load) {
+  // A block that keeps nothing (all NULs, or all CRs of a DOS file) is
+  // followed by the next one in the same chunk: the caller adds a chunk
+  // after this one, and an empty chunk must not end up inside the text.
+  const std::int16_t before = c->length;
+  int more;
+  do {
+    more = load_one_block(handle, c, load);
+  } while (more && c->length == before && c->length < CHUNK_TEXT_MAX);
   return more;
 }
 

@@ -29,10 +29,11 @@ bool first_line_dos(int handle);
 // text (it and everything after it are not loaded); the bytes vacated are
 // zeroed. c's length and line count and the current buffer's length grow by
 // what stayed; `load` counts what was dropped that a save does not bring back
-// (NULs, CRs without their LF, the bytes after the ^Z). 1 when more may
-// follow (the read filled the room and no ^Z came); 0 at the end of the file,
-// at a ^Z, or after a read error, which counts as the end of the file
-// (nothing shown).
+// (NULs, CRs without their LF, the bytes after the ^Z). A read that keeps
+// nothing is followed by the next one at once, so that c never stays empty
+// when more follows. 1 when more may follow (the read filled the room and
+// no ^Z came); 0 at the end of the file, at a ^Z, or after a read error,
+// which counts as the end of the file (nothing shown).
 int load_block(int handle, TextChunk* c, BlockLoad* load);
 
 // Says on the message line what a load dropped ("Not loaded: 2 NUL bytes, 1

@@ -35,6 +35,17 @@ std::size_t strip_line_ends_plain(char* p, std::size_t n, std::int32_t* lines, b
   return kept;
 }
 
+std::size_t count_crs_plain(const char* p, std::size_t n, std::size_t* lone) {
+  std::size_t crs = 0, alone = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (p[i] != '\r') continue;
+    ++crs;
+    alone += i + 1 < n && p[i + 1] != '\n';
+  }
+  *lone = alone;
+  return crs;
+}
+
 std::size_t expand_line_ends_plain(const char* src, std::size_t n, char* dst) {
   char* w = dst;
   for (std::size_t i = 0; i < n; ++i) {
@@ -183,6 +194,26 @@ NIB_AVX2 std::size_t expand_shuffle(const char* src, std::size_t n, char* dst) {
   return static_cast<std::size_t>(w - dst);
 }
 
+// 32 bytes at a time, each compared with the byte after it for the LF; the
+// last 32 bytes go the plain way, so every load stays within the n bytes.
+NIB_AVX2 std::size_t count_crs_wide(const char* p, std::size_t n, std::size_t* lone) {
+  const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+  std::size_t crs = 0, alone = 0;
+  const char* r = p;
+  for (; p + n - r > 32; r += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + 1));
+    const unsigned crs_here = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+    const unsigned lf_after = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(after, lf)));
+    crs += static_cast<std::size_t>(__builtin_popcount(crs_here));
+    alone += static_cast<std::size_t>(__builtin_popcount(crs_here & ~lf_after));
+  }
+  std::size_t tail_lone = 0;
+  crs += count_crs_plain(r, static_cast<std::size_t>(p + n - r), &tail_lone);
+  *lone = alone + tail_lone;
+  return crs;
+}
+
 const bool have_shuffle = __builtin_cpu_supports("avx2");
 
 }  // namespace
@@ -195,6 +226,10 @@ std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) {
   return have_shuffle ? expand_shuffle(src, n, dst) : expand_line_ends_plain(src, n, dst);
 }
 
+std::size_t count_crs(const char* p, std::size_t n, std::size_t* lone) {
+  return have_shuffle ? count_crs_wide(p, n, lone) : count_crs_plain(p, n, lone);
+}
+
 #else
 
 std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
@@ -202,6 +237,8 @@ std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool ke
 }
 
 std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) { return expand_line_ends_plain(src, n, dst); }
+
+std::size_t count_crs(const char* p, std::size_t n, std::size_t* lone) { return count_crs_plain(p, n, lone); }
 
 #endif
 
