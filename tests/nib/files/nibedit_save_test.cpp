@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/nib/core/program_run.h"
@@ -234,27 +236,39 @@ TEST(NibeditSave, AFullDiskLeavesTheFileAndNoTemporaryFile) {
   EXPECT_EQ(names_in(s.path("disk")), std::vector<std::string>{"f.c"});
 }
 
-// A directory nobody may write: a read-only tmpfs as root, else a directory
-// without write permission.
-bool make_unwritable(const fs::path& dir, Tmpfs* mount_point) {
-  if (mount_point->ok()) return mount_point->make_read_only();
-  return chmod(dir.c_str(), 0555) == 0 && access(dir.c_str(), W_OK) != 0;
-}
+// A directory `dir` holding `files` that nobody may write: a read-only
+// tmpfs as root (root may write anywhere else), else a directory without
+// write permission, made writable again at the end.
+class UnwritableDir {
+ public:
+  UnwritableDir(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& files)
+      : dir_(dir), mount_(dir, "size=64k") {
+    for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
+    ok_ = mount_.ok() ? mount_.make_read_only() : chmod(dir.c_str(), 0555) == 0;
+    ok_ = ok_ && access(dir.c_str(), W_OK) != 0;
+  }
+  ~UnwritableDir() {
+    if (!mount_.ok()) chmod(dir_.c_str(), 0755);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  fs::path dir_;
+  Tmpfs mount_;
+  bool ok_ = false;
+};
 
 // The user opens a header in a directory they cannot write: it is shown
 // with the warning, the status line says "no file", and a save asks for a
 // name, which puts the text where the user can write.
 TEST(NibeditSave, AFileInAnUnwritableDirectoryIsShownAndSavedElsewhere) {
   test::Scratch s;
-  s.write("sys/stdio.h", "#pragma once\nint printf(const char *, ...);\n");
-  Tmpfs sys(s.path("ro"), "size=64k");
-  if (sys.ok()) s.write("ro/stdio.h", s.read("sys/stdio.h"));
-  const fs::path dir = sys.ok() ? s.path("ro") : s.path("sys");
-  ASSERT_TRUE(make_unwritable(dir, &sys));
-  const std::string name = sys.ok() ? "ro/stdio.h" : "sys/stdio.h";
+  const std::string header = "#pragma once\nint printf(const char *, ...);\n";
+  UnwritableDir sys(s.path("sys"), {{"stdio.h", header}});
+  ASSERT_TRUE(sys.ok());
 
   nib_test::TmuxSession tmux("cd " + nib_test::shell_quote(s.dir().string()) + " && PATH=/usr/bin:/bin " NIBEDIT_PATH
-                             " " + name + "; printf 'editor ended %d\\n' $?; sleep 60");
+                             " sys/stdio.h; printf 'editor ended %d\\n' $?; sleep 60");
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text("Cannot create output file")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("int printf(const char *, ...);"), std::string::npos) << tmux.screen();
@@ -264,8 +278,8 @@ TEST(NibeditSave, AFileInAnUnwritableDirectoryIsShownAndSavedElsewhere) {
   ASSERT_TRUE(tmux.wait_for_text("File name for this buffer")) << tmux.screen();
   tmux.send("mine.h\r");
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
-  EXPECT_EQ(s.read("mine.h"), "#pragma once\nint printf(const char *, ...);\n");
-  if (!sys.ok()) chmod(dir.c_str(), 0755);
+  EXPECT_EQ(s.read("mine.h"), header);
+  EXPECT_EQ(s.read("sys/stdio.h"), header);
 }
 
 }  // namespace
