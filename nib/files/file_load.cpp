@@ -55,6 +55,7 @@ void draw_first_screen() {
 int load_file(const char* name) {
   EditBuffer& b = current_buffer;
   b.has_file = 0;
+  b.dos_text = 0;  // a new file is a Unix file
   if (is_empty_name(name)) return 0;
   if (!make_file_names(name)) {
     show_error(kMsgCannotCreate);

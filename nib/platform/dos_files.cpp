@@ -141,13 +141,16 @@ int copy_to_new(const std::string& from, const std::string& to) {
   return err;
 }
 
-// Gives host file `path` the owner and group of `old` as far as the host
-// lets the program: only root gives a file away; others may still give it
-// a group they belong to. What is not allowed stays the program's own, as
-// for a new file.
-void give_owner(const std::string& path, const struct stat& old) {
-  if (chown(path.c_str(), old.st_uid, old.st_gid) == 0) return;
-  if (chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid) == 0) return;
+// Gives host file `path` the owner, group and permission bits of `old`, the
+// owner and group as far as the host lets the program: only root gives a
+// file away; others may still give it a group they belong to. What is not
+// allowed stays the program's own, as for a new file. The owner goes first:
+// a change of owner clears the set-id bits the mode then gives back.
+void take_over(const std::string& path, const struct stat& old) {
+  if (chown(path.c_str(), old.st_uid, old.st_gid) != 0 && chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither allowed: the new file keeps the program's owner and group.
+  }
+  chmod(path.c_str(), old.st_mode & 07777);
 }
 
 // Commits a directory's entries to the disk, where the host allows it.
@@ -523,11 +526,8 @@ int dos_replace(const char* from, const char* to) {
   DosResolved src, dst;
   if (!resolve_pair(DosCall::REPLACE, from, to, false, &src, &dst)) return -1;
   struct stat old;
-  if (dst.exists && stat(dst.host.c_str(), &old) == 0) {
-    // Owner first: a change of owner clears the set-id bits the mode gives back.
-    give_owner(src.host, old);
-    chmod(src.host.c_str(), old.st_mode & 07777);
-  }
+  const bool had_old = dst.exists && stat(dst.host.c_str(), &old) == 0;
+  if (had_old) take_over(src.host, old);
   if (rename(src.host.c_str(), dst.host.c_str()) != 0) {
     if (errno != EXDEV) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
     // Another file system: a committed copy beside the target takes its
@@ -537,6 +537,7 @@ int dos_replace(const char* from, const char* to) {
     if (fd < 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
     int err = copy_into(src.host, fd);
     if (close(fd) != 0 && !err) err = errno;
+    if (!err && had_old) take_over(beside, old);
     if (!err && rename(beside.c_str(), dst.host.c_str()) != 0) err = errno;
     if (err) {
       unlink(beside.c_str());
