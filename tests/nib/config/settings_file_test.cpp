@@ -237,6 +237,18 @@ TEST_F(SettingsFile, FailedSaveTellsTheUserAndLeavesTheOldFileAsItWas) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), {}), 1);  // nothing left beside it
 }
 
+TEST_F(SettingsFile, ASettingsFileThatIsASymbolicLinkIsSavedWhereItLeads) {
+  fs::create_directory(root_ / "work" / "conf");
+  write_bytes(root_ / "work" / "conf" / "nib.cfg", encoded(kDefaultSettings));
+  fs::create_symlink("conf/nib.cfg", root_ / "work" / "NIB.CFG");
+  ASSERT_EQ(load_settings(), 1);
+  settings.tab_width = 3;
+  ASSERT_EQ(save_settings(), 1);
+  EXPECT_TRUE(fs::is_symlink(root_ / "work" / "NIB.CFG"));
+  EXPECT_EQ(read_bytes(root_ / "work" / "conf" / "nib.cfg"), encoded(settings));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work" / "conf"), {}), 1);
+}
+
 TEST_F(SettingsFile, AnotherEditorsTemporaryFileIsLeftAloneAndTheSaveReplacesTheFileInOneStep) {
   write_bytes(root_ / "work" / "nib.cfg", encoded(kDefaultSettings));
   ASSERT_EQ(load_settings(), 1);
