@@ -1,7 +1,8 @@
 // Saving through the whole editor on real Linux files, as users meet them:
 // two editors saving beside each other at the same time, symbolic and hard
-// links, another user's file, a read-only file, NUL bytes, Unix and DOS
-// text byte for byte, a directory nobody may write and a full disk.
+// links, another user's file, a read-only file, NUL bytes (and the note of
+// what a load dropped), Unix and DOS text byte for byte, a directory nobody
+// may write and a full disk.
 //
 // The unwritable directory and the full disk are small tmpfs mounts when the
 // tests run as root (root may write anywhere else); otherwise the directory
@@ -280,6 +281,22 @@ TEST(NibeditSave, AFileInAnUnwritableDirectoryIsShownAndSavedElsewhere) {
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
   EXPECT_EQ(s.read("mine.h"), header);
   EXPECT_EQ(s.read("sys/stdio.h"), header);
+}
+
+// What a load drops is said on the message line, with the count.
+TEST(NibeditSave, ALoadThatDropsBytesSaysHowMany) {
+  test::Scratch s;
+  const std::string text("int\0 a;\nint b;\n\0", 16);
+  s.write("n.c", text);
+  nib_test::TmuxSession tmux("cd " + nib_test::shell_quote(s.dir().string()) + " && PATH=/usr/bin:/bin " NIBEDIT_PATH
+                             " n.c; printf 'editor ended %d\\n' $?; sleep 60");
+  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
+  ASSERT_TRUE(tmux.wait_for_text("Not loaded: 2 NUL bytes")) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("int b;"), std::string::npos) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("n.c"), std::string::npos) << tmux.screen();  // a file to save to
+  tmux.send("\x1bx");
+  ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
+  EXPECT_EQ(s.read("n.c"), text);  // untouched until saved
 }
 
 }  // namespace
