@@ -120,37 +120,43 @@ int save_settings() {
   if (file_message_row >= 0) image[cfg_offset::line_rows + LINE_MESSAGE] = static_cast<std::uint8_t>(file_message_row);
 
   // A settings file that exists but may not be written stays as it is.
-  bool exists = false;
   const int old = dos_open(cfg_path, DOS_WRITE);
   if (old >= 0) {
-    exists = true;
     dos_close(old);
   } else if (dos_error() != DOS_FILE_NOT_FOUND) {
     show_error(MSG_CANNOT_CREATE);
     return -1;
   }
 
-  char temp[kFileNameBytes];
-  std::memcpy(temp, cfg_path, static_cast<std::size_t>(name_start));
-  std::memcpy(temp + name_start, kTempName, sizeof kTempName);
-  const int handle = dos_create(temp, DOS_ATTR_NORMAL);
+  // Written like a text file: a temporary file of its own (another editor
+  // ending at the same time has its own), committed, then in the old
+  // file's place in one step, so NIB.CFG is always the old or the new one.
+  // A settings file that is a symbolic link is written where it leads.
+  char target[kFileNameBytes];
+  if (dos_true_name(cfg_path, target, sizeof target) != 0) std::memcpy(target, cfg_path, sizeof target);
+  const char* name = target;
+  for (const char* c = target; *c != '\0'; ++c) {
+    if (*c == '\\' || *c == ':') name = c + 1;
+  }
+  const std::size_t dir_len = static_cast<std::size_t>(name - target);
+  char temp[kFileNameBytes + sizeof kTempName];
+  std::memcpy(temp, target, dir_len);
+  std::memcpy(temp + dir_len, kTempName, sizeof kTempName);
+  const int handle = dos_create_temp(temp, DOS_ATTR_NORMAL, nullptr);
   if (handle < 0) {
     show_error(MSG_CANNOT_CREATE);
     return -1;
   }
-  const int written = write_all(handle, image.data(), kCfgFileBytes);
+  int written = write_all(handle, image.data(), kCfgFileBytes);
+  written = written && dos_commit(handle) == 0;
   if (dos_close(handle) != 0 || !written) {
     dos_delete(temp);
     show_error(MSG_WRITE_ERROR);
     return -1;
   }
-  if (exists && dos_delete(cfg_path) != 0) {
+  if (dos_replace(temp, target) != 0) {
     dos_delete(temp);
     show_error(MSG_CANNOT_CREATE);
-    return -1;
-  }
-  if (dos_rename(temp, cfg_path) != 0) {
-    show_error(MSG_CANNOT_CREATE);  // the new settings stay in the temporary file
     return -1;
   }
   return 1;

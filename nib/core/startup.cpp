@@ -41,6 +41,10 @@ void hold_output() {
   if (pending_key == 0) pending_key = -1;
 }
 
+// Whether the current buffer holds a file: one it can save to, or the text
+// of one it cannot (a file in an unwritable place, a load cut short).
+bool holds_file() { return current_buffer.has_file != 0 || current_buffer.length != 0; }
+
 // Copies `name` into file_input (cut to its size).
 void set_file_input(const char* name) {
   std::strncpy(file_input, name, sizeof file_input - 1);
@@ -61,7 +65,7 @@ void load_argument_files(int argc, const char* const* argv) {
       line = n < 1 ? 0 : static_cast<std::int32_t>(n - 1);
       name.resize(plus);
     }
-    if (!current_buffer.has_file) {
+    if (!holds_file()) {
       load_file(name.c_str());
       set_file_input(name.c_str());
     } else {
@@ -83,7 +87,7 @@ void load_remembered_files() {
   for (int i = 0; i < kBufferCount; ++i) {
     select_buffer(i);
     if (settings.buffer_files[i][0] != '\0') load_file(settings.buffer_files[i]);
-    if (current_buffer.has_file) {
+    if (holds_file()) {
       goto_line(settings.buffer_places[i].line);
       current_buffer.cursor_col = settings.buffer_places[i].column;
     }

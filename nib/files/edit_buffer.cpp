@@ -41,6 +41,7 @@ void reset_buffer() {
   b.file_name[0] = '\0';
   b.has_file = 0;
   b.modified = 0;
+  b.dos_text = 0;
   update_status();
 }
 

@@ -48,6 +48,7 @@ struct EditBuffer {
   char backup_name[FILE_NAME_BYTES];      // backup name
   std::uint8_t has_file;                  // the buffer has a usable file name
   std::uint8_t modified;                  // the text changed since load, save or reset
+  std::uint8_t dos_text;                  // a DOS file (CR LF, ^Z); 0: a Unix file (LF, nothing appended)
 };
 
 extern std::array<EditBuffer, BUFFER_COUNT> buffer_slots;  // one record per buffer

@@ -1,9 +1,12 @@
 // File access shared by loading, saving, File Read and File Write (and the
 // macro and key-log files): opening by name, creating with confirmation, and
 // writing text with its line ends converted.
+#include <strings.h>
+
 #include <cstring>
 
 #include "nib/config/settings.h"
+#include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/files/line_ends.h"
@@ -33,13 +36,22 @@ int create_file_confirm(const char* name) {
   return dos_create(open_name, DOS_ATTR_NORMAL);
 }
 
+bool every_file_dos() {
+  const char* kind = dos_getenv("NIB_TEXT");
+  return kind != nullptr && strcasecmp(kind, "dos") == 0;
+}
+
+bool dos_text_file() { return current_buffer.dos_text != 0 || every_file_dos(); }
+
 int write_text(int handle, const char* text, std::int32_t count) {
   constexpr std::size_t kPiece = kStagingBytes / 2;  // characters that always fit once staged
+  const bool dos = dos_text_file();
   std::size_t left = count > 0 ? strnlen(text, static_cast<std::size_t>(count)) : 0;
   while (left > 0) {
     const std::size_t take = left < kPiece ? left : kPiece;
-    const int staged = static_cast<int>(expand_line_ends(text, take, staging));
-    if (dos_write(handle, staging, static_cast<unsigned>(staged)) != staged) {
+    const char* bytes = dos ? staging : text;
+    const int staged = dos ? static_cast<int>(expand_line_ends(text, take, staging)) : static_cast<int>(take);
+    if (dos_write(handle, bytes, static_cast<unsigned>(staged)) != staged) {
       show_error(kMsgWriteError);
       return 0;
     }
@@ -50,7 +62,7 @@ int write_text(int handle, const char* text, std::int32_t count) {
 }
 
 int write_eof(int handle) {
-  if (settings.append_eof == 0) return 1;
+  if (settings.append_eof == 0 || !dos_text_file()) return 1;
   const char mark = kCtrlZ;
   if (dos_write(handle, &mark, 1) != 1) {
     show_error(kMsgWriteError);

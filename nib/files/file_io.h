@@ -3,17 +3,32 @@
 // Read), writing part of the buffer (File Write), and the file access and
 // file-name prompt these share.
 //
-// Text in memory has lines ending in a single LF and holds no CR, NUL or ^Z;
-// on disk lines end in CR LF and a ^Z may follow the text. Loading drops every
-// CR and NUL and ends the text at a ^Z; writing puts a CR before every LF and,
-// with settings.append_eof, one ^Z after the text. No other byte is changed.
+// Text in memory has lines ending in a single LF and holds no NUL. A file
+// is one of two kinds (EditBuffer::dos_text):
+//  * a DOS file, whose first line ends in CR LF (or every file, when the
+//    environment has NIB_TEXT=dos): loading drops every CR and NUL and ends
+//    the text at a ^Z; writing puts a CR before every LF and, with
+//    settings.append_eof, one ^Z after the text;
+//  * a Unix file, whose first line ends in LF alone or that has no line end,
+//    and every new file: loading drops only NULs (CR and ^Z are text), and
+//    writing writes the text as it is, appending nothing, so such a file
+//    saves back byte for byte.
+// No other byte is changed. Whatever a load drops that a save would not
+// bring back is counted on the message line.
 //
-// The save protocol (save_buffer): the whole text goes to the buffer's
-// temporary file, which is committed to the disk and closed; only then does
-// the old file take the backup name as well, and the temporary file takes the
-// file's name in one step. Until that step the file holds its old text; from
-// it on, the new text. A failure at any point leaves the file as it was and
-// is shown once.
+// The save protocol (save_buffer): the whole text goes to a temporary file
+// the save makes for itself (the buffer's temporary name, or a free name
+// beside it when another program has that one), which is committed to the
+// disk and closed; only then does the old file take the backup name as
+// well, and the temporary file takes the file's name in one step, with the
+// old file's owner, group and permissions. Until that step the file holds
+// its old text; from it on, the new text. A failure at any point leaves the
+// file as it was, removes the temporary file and is shown once. A file that
+// is a symbolic link is saved as the file it leads to (temporary file and
+// backup beside that one); a file with more than one name (hard links) gets
+// a backup copy, and once that is on the disk the new text is written into
+// the file itself, so that every name keeps it. A file the user may not
+// write is read-only: its save fails and changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -57,13 +72,21 @@ int open_file(const char* name, int mode);
 // other than y, or a failed create; the caller shows message 10.
 int create_file_confirm(const char* name);
 
-// Writes `count` characters (fewer when a NUL comes first) with a CR before
-// every LF, in one DOS write through the staging area. 1; 0 after message 12
+// Whether the environment has NIB_TEXT=dos: every file is a DOS file.
+bool every_file_dos();
+
+// Whether the current buffer's file is a DOS file: its first line said so,
+// or every file is one.
+bool dos_text_file();
+
+// Writes `count` characters (fewer when a NUL comes first), for a DOS file
+// with a CR before every LF through the staging area. 1; 0 after message 12
 // "Write error - disk may be full" when the write came up short.
 int write_text(int handle, const char* text, std::int32_t count);
 
-// Writes the ^Z end mark when settings.append_eof is set. 1 (also when not
-// set); 0 after message 12 when the write failed.
+// Writes the ^Z end mark when settings.append_eof is set and the file is a
+// DOS file. 1 (also when none is due); 0 after message 12 when the write
+// failed.
 int write_eof(int handle);
 
 // Asks for a file name after prompt `message` in `input` (80 bytes, which

@@ -27,13 +27,16 @@ bool nothing_there(int dos_code) {
   return dos_code == DOS_FILE_NOT_FOUND || dos_code == DOS_PATH_NOT_FOUND || dos_code == DOS_INVALID_DRIVE;
 }
 
-// The output of a save must be possible before a file is taken into a
-// buffer: the temporary file is made and removed again. 1, or 0.
+// Whether a save could write the file: a temporary file of its own is made
+// where the save would make it, and removed again. Another program's file
+// of that name is never touched (a free name beside it is tried). 1, or 0.
 int output_possible() {
-  const int probe = open_file(current_buffer.temp_name, kOpenCreate);
+  SaveNames names;
+  if (!save_names(&names)) return 0;
+  const int probe = dos_create_temp(names.temp, DOS_ATTR_NORMAL, names.backup);
   if (probe < 0) return 0;
   dos_close(probe);
-  dos_delete(current_buffer.temp_name);
+  dos_delete(names.temp);
   return 1;
 }
 
@@ -48,6 +51,10 @@ bool too_large(int handle, std::int32_t already) {
   return end > static_cast<long>(INT32_MAX - already);
 }
 
+// The kind of the file open on `handle`: a DOS file when every file is one
+// or its first line ends in CR LF.
+bool dos_file(int handle) { return every_file_dos() || first_line_dos(handle); }
+
 // The first screenful while the rest is still loading (not while start-up
 // loads the other buffers unseen).
 void draw_first_screen() {
@@ -61,6 +68,7 @@ void draw_first_screen() {
 int load_file(const char* name) {
   EditBuffer& b = current_buffer;
   b.has_file = 0;
+  b.dos_text = 0;  // a new file is a Unix file
   if (is_empty_name(name)) return 0;
   if (!make_file_names(name)) {
     show_error(kMsgCannotCreate);
@@ -81,23 +89,25 @@ int load_file(const char* name) {
     show_error(kMsgPartlyRead);
     return 0;
   }
-  if (!output_possible()) {
-    if (handle >= 0) dos_close(handle);
-    show_error(kMsgCannotCreate);
-    return 0;
-  }
-  b.has_file = 1;
+  // Where no save could be made the file is still shown, but without a file
+  // to save to: a save asks for a name.
+  const bool writable = output_possible() != 0;
+  b.has_file = writable ? 1 : 0;
   if (handle < 0) {
     // "NEW FILE" stays on the message line for the user to see.
     redraw_window();
-    return 1;
+    if (!writable) show_error(kMsgCannotCreate);
+    return b.has_file;
   }
 
+  b.dos_text = dos_file(handle) ? 1 : 0;
+  BlockLoad load;
+  load.dos = b.dos_text != 0;
   show_message_with(kMsgLoadingFile, b.file_name);
   bool drawn = false;
   std::int32_t lines = 0;  // newlines read, until the first screenful is drawn
   for (TextChunk* c = b.first_chunk;;) {
-    if (!load_block(handle, c)) break;
+    if (!load_block(handle, c, &load)) break;
     if (check_interrupt()) {
       b.has_file = 0;
       break;
@@ -123,6 +133,8 @@ int load_file(const char* name) {
   } else {
     redraw_window();
   }
+  if (!writable) show_error(kMsgCannotCreate);  // over the text, which is there to read
+  show_dropped(load);
   return b.has_file;
 }
 
@@ -137,11 +149,13 @@ int insert_file(const char* name) {
     return -1;
   }
   const std::int32_t before = b.length;
+  BlockLoad load;
+  load.dos = dos_file(handle);
   TextChunk* c = b.cursor.chunk;
   if (!chunk_split(b.cursor)) {
     show_error(kMsgPartlyRead);
   } else {
-    while (load_block(handle, c) && !check_interrupt()) {
+    while (load_block(handle, c, &load) && !check_interrupt()) {
       TextChunk* next = chunk_link_after(c);
       if (next == nullptr) {
         show_error(kMsgPartlyRead);
@@ -159,6 +173,7 @@ int insert_file(const char* name) {
   for (std::int32_t& mark : b.marks) {
     if (mark > b.cursor_offset) mark += added;
   }
+  show_dropped(load);
   return 1;
 }
 

@@ -204,25 +204,40 @@ int split_path(const char* path) {
   return 1;
 }
 
-int make_file_names(const char* typed) {
-  EditBuffer& b = current_buffer;
+int compose_file_names(const char* typed, char* file, char* temp, char* backup) {
   char dir[PATH_BYTES];
   const bool ok = [&] {
-    if (!full_path(b.file_name, typed)) return false;
-    normalise_path(b.file_name);
-    split_path(b.file_name);
-    backup_directory(b.file_name[0], dir);
-    if (!compose(b.backup_name, dir, base_part, ext_part)) return false;
-    if (!compose(b.file_name, dir_part, base_part, ext_part)) return false;
+    if (!full_path(file, typed)) return false;
+    normalise_path(file);
+    split_path(file);
+    backup_directory(file[0], dir);
+    if (!compose(backup, dir, base_part, ext_part)) return false;
+    if (!compose(file, dir_part, base_part, ext_part)) return false;
     // Beside the file the backup needs an extension of its own.
-    if (std::strcmp(b.backup_name, b.file_name) == 0 &&
-        !compose(b.backup_name, dir, base_part, std::strcmp(ext_part, "bak") == 0 ? "old" : "bak")) {
+    if (std::strcmp(backup, file) == 0 &&
+        !compose(backup, dir, base_part, std::strcmp(ext_part, "bak") == 0 ? "old" : "bak")) {
       return false;
     }
-    return compose(b.temp_name, dir, base_part, std::strcmp(ext_part, "$$$") == 0 ? "!!!" : "$$$") != 0;
+    return compose(temp, dir, base_part, std::strcmp(ext_part, "$$$") == 0 ? "!!!" : "$$$") != 0;
   }();
-  if (!ok) b.file_name[0] = b.temp_name[0] = b.backup_name[0] = '\0';
+  if (!ok) file[0] = temp[0] = backup[0] = '\0';
   return ok ? 1 : 0;
+}
+
+int make_file_names(const char* typed) {
+  EditBuffer& b = current_buffer;
+  return compose_file_names(typed, b.file_name, b.temp_name, b.backup_name);
+}
+
+int save_names(SaveNames* names) {
+  const EditBuffer& b = current_buffer;
+  char real[2 * PATH_BYTES];
+  if (dos_true_name(b.file_name, real, sizeof real) != 0) return 0;
+  if (std::strcmp(real, b.file_name) != 0) return compose_file_names(real, names->file, names->temp, names->backup);
+  std::memcpy(names->file, b.file_name, PATH_BYTES);
+  std::memcpy(names->temp, b.temp_name, PATH_BYTES);
+  std::memcpy(names->backup, b.backup_name, PATH_BYTES);
+  return 1;
 }
 
 }  // namespace nib

@@ -43,4 +43,19 @@ int split_path(const char* path);
 // field (the three are then ""). Nothing is shown.
 int make_file_names(const char* typed);
 
+// The same three names for `typed` into `file`, `temp` and `backup`
+// (PATH_BYTES each) instead of the current buffer's fields.
+int compose_file_names(const char* typed, char* file, char* temp, char* backup);
+
+// The names a save of the current buffer goes through: the buffer's own, or,
+// when its file is a symbolic link, those of the file the link leads to, so
+// that the temporary file and the backup are made beside that file.
+struct SaveNames {
+  char file[PATH_BYTES];
+  char temp[PATH_BYTES];
+  char backup[PATH_BYTES];
+};
+// 1; 0 when the link leads nowhere usable or a name would not fit.
+int save_names(SaveNames* names);
+
 }  // namespace nib

@@ -1,5 +1,6 @@
-// Saving the current buffer: the whole text to the temporary file, committed
-// and closed, then the backup and the new text under the file's name.
+// Saving the current buffer: the whole text to a temporary file of its own,
+// committed and closed, then the backup and the new text under the file's
+// name.
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
@@ -15,12 +16,12 @@ namespace nib {
 namespace {
 
 char buffer_name_input[80];  // "File name for this buffer" offers the name typed there last
+constexpr int kBackupTries = 8;  // another program may make the backup name again meanwhile
 
 // A failed save forgets the buffer's file for the next start.
 void forget_remembered_file() { settings.buffer_files[current_index][0] = '\0'; }
 
-// The temporary file written, then closed: 1; 0 after the message (the
-// temporary file is left as far as it got).
+// The temporary file written, then closed: 1; 0 after the message.
 int finish_temp(int handle) {
   if (!write_eof(handle)) {
     dos_close(handle);
@@ -38,45 +39,113 @@ int finish_temp(int handle) {
   return 1;
 }
 
-// The old file also takes the backup name (there is none for a new file),
-// then the temporary file takes the file's name in one step. 1, or 0 (the
-// file is as it was; the new text stays in the temporary file).
-int replace_file() {
-  const EditBuffer& b = current_buffer;
-  dos_delete(b.backup_name);
-  // Without its backup the old file stays: DOS would refuse the final rename.
-  if (dos_link(b.file_name, b.backup_name) != 0 && dos_error() != DOS_FILE_NOT_FOUND) return 0;
-  return dos_replace(b.temp_name, b.file_name) == 0 ? 1 : 0;
+// The old file also takes the backup name: a second name for it, or, when
+// its text is about to be written over in place, a copy committed to the
+// disk. The old backup goes first. Another program saving at the same time
+// may make the backup name again, or replace the file just as it is linked
+// (the host then finds no file to link): both are tried again. 1 (also when
+// the file has gone: nothing to back up), or 0 with the DOS error left.
+int make_backup(const SaveNames& n, bool copy) {
+  for (int tries = 0; tries < kBackupTries; ++tries) {
+    dos_delete(n.backup);  // errors ignored: there may be none
+    const int made = copy ? dos_copy(n.file, n.backup) : dos_link(n.file, n.backup);
+    if (made == 0 || dos_error() == DOS_FILE_NOT_FOUND) return 1;
+    if (dos_error() != DOS_FILE_EXISTS && dos_error() != DOS_PATH_NOT_FOUND) return 0;
+  }
+  return 0;
 }
 
-// Writes the text through the temporary file into the file. 1, or 0 after
-// the message.
+// Copies the text of file `from` into the existing file `to` itself, which
+// keeps its every name, owner and permissions. 1, or 0.
+int copy_into_file(const char* from, const char* to) {
+  static char piece[kStagingBytes];
+  const int in = dos_open(from, DOS_READ);
+  if (in < 0) return 0;
+  const int out = dos_create(to, DOS_ATTR_NORMAL);  // the existing file, emptied
+  int ok = out >= 0;
+  for (int got; ok && (got = dos_read(in, piece, sizeof piece)) != 0;) {
+    ok = got > 0 && dos_write(out, piece, static_cast<unsigned>(got)) == got;
+  }
+  dos_close(in);
+  if (out >= 0) {
+    ok = ok && dos_commit(out) == 0;
+    ok = dos_close(out) == 0 && ok;
+  }
+  return ok;
+}
+
+// The new text, committed in the temporary file, takes the file's place:
+// after the backup, in one step; or, for a file with several names, written
+// into the file itself, so that every name keeps it. 1, or 0 after the
+// message (the file is as it was).
+int replace_file(const SaveNames& n) {
+  // The old backup goes before the names are counted: a save that was cut
+  // short may have left it as the file's second name.
+  dos_delete(n.backup);
+  const int links = dos_link_count(n.file);  // -1: a new file, nothing to back up
+  if (links > 0 && !make_backup(n, links > 1)) {
+    // A full disk is one thing; a backup name taken by a directory or not
+    // allowed is another.
+    show_error(dos_error() == DOS_DISK_FULL ? kMsgWriteError : kMsgCannotCreate);
+    return 0;
+  }
+  if (links > 1) {
+    if (copy_into_file(n.temp, n.file)) {
+      dos_delete(n.temp);
+      return 1;
+    }
+    copy_into_file(n.backup, n.file);  // the old text back from its copy
+    show_error(kMsgWriteError);
+    return 0;
+  }
+  if (dos_replace(n.temp, n.file) != 0) {
+    show_error(kMsgWriteError);
+    return 0;
+  }
+  return 1;
+}
+
+// Whether the file may be written: one the user may not write (or a
+// directory) is read-only, as DOS had it, and its save changes nothing.
+bool writable(const char* file) {
+  const int attrib = dos_get_attrib(file);
+  return attrib < 0 || (attrib & (DOS_ATTR_READONLY | DOS_ATTR_DIRECTORY)) == 0;
+}
+
+// Writes the text through a temporary file into the file. 1, or 0 after
+// the message, with the temporary file removed.
 int write_buffer_file() {
   const EditBuffer& b = current_buffer;
-  const int handle = open_file(b.temp_name, kOpenCreate);
+  SaveNames n;
+  if (!save_names(&n) || !writable(n.file)) {
+    show_error(kMsgCannotCreate);
+    return 0;
+  }
+  const int handle = dos_create_temp(n.temp, DOS_ATTR_NORMAL, n.backup);
   if (handle < 0) {
     forget_remembered_file();
     show_error(kMsgCannotCreate);
     return 0;
   }
-  for (const TextChunk* c = b.first_chunk; c != nullptr; c = c->next) {
+  bool written = true;
+  for (const TextChunk* c = b.first_chunk; c != nullptr && written; c = c->next) {
     if (check_interrupt()) {
       dos_close(handle);
-      dos_delete(b.temp_name);
+      dos_delete(n.temp);
       return 0;
     }
     if (!write_text(handle, c->text, c->length)) {
       dos_close(handle);
-      forget_remembered_file();
-      return 0;
+      written = false;
     }
   }
-  if (!finish_temp(handle)) {
+  if (!written || !finish_temp(handle)) {
+    dos_delete(n.temp);
     forget_remembered_file();
     return 0;
   }
-  if (!replace_file()) {
-    show_error(kMsgWriteError);
+  if (!replace_file(n)) {
+    dos_delete(n.temp);
     return 0;
   }
   return 1;

@@ -21,17 +21,29 @@
 
 namespace nib {
 
-std::size_t strip_line_ends_plain(char* p, std::size_t n, std::int32_t* lines) {
+std::size_t strip_line_ends_plain(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
+  const char cr = keep_cr ? '\0' : '\r';  // the other byte dropped besides NUL
   std::size_t kept = 0;
   std::int32_t lf = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const char c = p[i];
     p[kept] = c;
-    kept += (c != '\r') & (c != '\0');
+    kept += (c != cr) & (c != '\0');
     lf += c == '\n';
   }
   *lines = lf;
   return kept;
+}
+
+std::size_t count_crs_plain(const char* p, std::size_t n, std::size_t* lone) {
+  std::size_t crs = 0, alone = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (p[i] != '\r') continue;
+    ++crs;
+    alone += i + 1 < n && p[i + 1] != '\n';
+  }
+  *lone = alone;
+  return crs;
 }
 
 std::size_t expand_line_ends_plain(const char* src, std::size_t n, char* dst) {
@@ -117,8 +129,9 @@ NIB_AVX2 char* put_quarter(char* w, __m128i quarter, unsigned mask) {
 
 // 32 bytes at a time: the byte shuffle works within each 16-byte lane, so
 // the quarters of the upper half of a lane take their indices plus 8.
-NIB_AVX2 std::size_t strip_shuffle(char* p, std::size_t n, std::int32_t* lines) {
-  const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
+NIB_AVX2 std::size_t strip_shuffle(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
+  const __m256i cr = _mm256_set1_epi8(keep_cr ? '\0' : '\r'), lf = _mm256_set1_epi8('\n'),
+                zero = _mm256_setzero_si256();
   const __m256i upper_quarters = _mm256_set_epi64x(0x0808080808080808LL, 0, 0x0808080808080808LL, 0);
   char* w = p;
   const char* r = p;
@@ -151,7 +164,8 @@ NIB_AVX2 std::size_t strip_shuffle(char* p, std::size_t n, std::int32_t* lines) 
   }
   lf_total += lane_sum(lf_lanes);
   std::int32_t tail_lines = 0;
-  const std::size_t tail = strip_line_ends_plain(const_cast<char*>(r), static_cast<std::size_t>(end - r), &tail_lines);
+  const std::size_t tail =
+      strip_line_ends_plain(const_cast<char*>(r), static_cast<std::size_t>(end - r), &tail_lines, keep_cr);
   std::memmove(w, r, tail);
   *lines = static_cast<std::int32_t>(lf_total) + tail_lines;
   return static_cast<std::size_t>(w - p) + tail;
@@ -180,23 +194,51 @@ NIB_AVX2 std::size_t expand_shuffle(const char* src, std::size_t n, char* dst) {
   return static_cast<std::size_t>(w - dst);
 }
 
+// 32 bytes at a time, each compared with the byte after it for the LF; the
+// last 32 bytes go the plain way, so every load stays within the n bytes.
+NIB_AVX2 std::size_t count_crs_wide(const char* p, std::size_t n, std::size_t* lone) {
+  const __m256i cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+  std::size_t crs = 0, alone = 0;
+  const char* r = p;
+  for (; p + n - r > 32; r += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r));
+    const __m256i after = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + 1));
+    const unsigned crs_here = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+    const unsigned lf_after = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(after, lf)));
+    crs += static_cast<std::size_t>(__builtin_popcount(crs_here));
+    alone += static_cast<std::size_t>(__builtin_popcount(crs_here & ~lf_after));
+  }
+  std::size_t tail_lone = 0;
+  crs += count_crs_plain(r, static_cast<std::size_t>(p + n - r), &tail_lone);
+  *lone = alone + tail_lone;
+  return crs;
+}
+
 const bool have_shuffle = __builtin_cpu_supports("avx2");
 
 }  // namespace
 
-std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines) {
-  return have_shuffle ? strip_shuffle(p, n, lines) : strip_line_ends_plain(p, n, lines);
+std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
+  return have_shuffle ? strip_shuffle(p, n, lines, keep_cr) : strip_line_ends_plain(p, n, lines, keep_cr);
 }
 
 std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) {
   return have_shuffle ? expand_shuffle(src, n, dst) : expand_line_ends_plain(src, n, dst);
 }
 
+std::size_t count_crs(const char* p, std::size_t n, std::size_t* lone) {
+  return have_shuffle ? count_crs_wide(p, n, lone) : count_crs_plain(p, n, lone);
+}
+
 #else
 
-std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines) { return strip_line_ends_plain(p, n, lines); }
+std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool keep_cr) {
+  return strip_line_ends_plain(p, n, lines, keep_cr);
+}
 
 std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) { return expand_line_ends_plain(src, n, dst); }
+
+std::size_t count_crs(const char* p, std::size_t n, std::size_t* lone) { return count_crs_plain(p, n, lone); }
 
 #endif
 

@@ -10,18 +10,25 @@
 
 namespace nib {
 
-// Moves the n bytes at p down over every CR and NUL among them. The bytes
-// kept (at the start of p; the bytes after them up to n are left as they
-// are); *lines is set to the number of LFs among them.
-std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines);
+// Moves the n bytes at p down over every CR and NUL among them (over the
+// NULs only with keep_cr: a Unix file's CRs are its text). The bytes kept
+// (at the start of p; the bytes after them up to n are left as they are);
+// *lines is set to the number of LFs among them.
+std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool keep_cr = false);
 
 // Copies the n bytes at src to dst with a CR before every LF; dst has room
 // for 2 * n bytes. The bytes written.
 std::size_t expand_line_ends(const char* src, std::size_t n, char* dst);
 
-// The same two by a plain byte walk (what they fall back to); for the tests
-// that compare the ways.
-std::size_t strip_line_ends_plain(char* p, std::size_t n, std::int32_t* lines);
+// The CRs among the n bytes at p; *lone is set to the number of them that a
+// byte other than LF follows (a CR in the last byte counts as neither lone
+// nor paired: what follows it is not here).
+std::size_t count_crs(const char* p, std::size_t n, std::size_t* lone);
+
+// The same three by a plain byte walk (what they fall back to); for the
+// tests that compare the ways.
+std::size_t count_crs_plain(const char* p, std::size_t n, std::size_t* lone);
+std::size_t strip_line_ends_plain(char* p, std::size_t n, std::int32_t* lines, bool keep_cr = false);
 std::size_t expand_line_ends_plain(const char* src, std::size_t n, char* dst);
 
 }  // namespace nib

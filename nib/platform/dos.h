@@ -44,6 +44,12 @@ enum DosAttrib : std::uint8_t {
 
 int dos_error();  // the code left by the last failing call
 
+// Or-ed into dos_create's attributes: create a new file only (DOS function
+// 5Bh). A name that is taken (by a file, a directory, a device or a
+// dangling link) fails with DOS_FILE_EXISTS and is left as it is, so two
+// programs never share a file they each meant to make.
+constexpr int DOS_CREATE_NEW = 0x100;
+
 // (Re)builds the mount table (built-in mounts, then NIB_MOUNTS) and the DOS
 // environment from the host's, and forgets remembered host spellings. The
 // first call of any function below does it when nobody has; start-up calls it
@@ -54,7 +60,7 @@ int dos_init();
 // Files. Paths are DOS paths ("C:\SRC\MAIN.C", "main.c", "..\x.h", "NUL",
 // "PRN"), resolved through the namespace. Handles are host descriptors.
 int dos_open(const char* path, int mode);        // handle, or -1
-int dos_create(const char* path, int attrib);    // creates or truncates; handle, or -1
+int dos_create(const char* path, int attrib);    // creates or truncates (DOS_CREATE_NEW: only creates); handle, or -1
 int dos_read(int handle, void* buf, unsigned n);         // bytes read (0 at the end), or -1
 int dos_write(int handle, const void* buf, unsigned n);  // bytes written, or -1
 long dos_seek(int handle, long offset, int whence);      // new position, or -1
@@ -76,10 +82,45 @@ int dos_link(const char* path, const char* also);
 // Renames the file `from` to `to` in one step, whether or not `to` exists:
 // at every moment `to` names either its old file or the new one, never
 // nothing. An existing `to` keeps its host spelling and gives the new file
-// its permission bits; the directory entry is committed to the disk. Where
-// the two names lie on different host file systems the text is first copied
-// beside `to` and committed, then renamed. 0, or -1 with `to` unchanged.
+// its owner, group and permission bits (as far as the host lets the program
+// give them); the directory entry is committed to the disk. Where the two
+// names lie on different host file systems the text is first copied beside
+// `to` and committed, then renamed. 0, or -1 with `to` unchanged.
 int dos_replace(const char* from, const char* to);
+
+// Like dos_link, but always a copy: `also` gets the text and the permission
+// bits of `path` and is committed to the disk; `path` is untouched. 0, or
+// -1 with nothing made (DOS_FILE_EXISTS when `also` is taken).
+int dos_copy(const char* path, const char* also);
+
+// Creates a new file for a temporary use (DOS_CREATE_NEW) at `path`, a name
+// with a three-letter extension ("c:\src\prog.$$$"); when that name is
+// taken, at the first free name beside it whose extension keeps its first
+// letter and ends in two digits (prog.$01 to prog.$99), never at `avoid`
+// (null for none). `path` is rewritten to the name made (same length). The
+// handle, or -1 (DOS_FILE_EXISTS when every name is taken, else why the
+// create failed).
+int dos_create_temp(char* path, int attrib, const char* avoid);
+
+// Attributes of an existing file or directory (DOS function 4300h):
+// DOS_ATTR_DIRECTORY; DOS_ATTR_READONLY when the program may not write it
+// (no write permission for it, or no write bit at all, which also holds for
+// root); DOS_ATTR_HIDDEN for a host name starting with a dot. The
+// attributes, or -1 (DOS_FILE_NOT_FOUND when there is nothing).
+int dos_get_attrib(const char* path);
+
+// How many names the existing file `path` has on the host (its hard links;
+// 1 for most files). -1 when it does not exist.
+int dos_link_count(const char* path);
+
+// The DOS path of the file `path` really is (after DOS function 60h): when
+// the last component is a symbolic link, the full path of the file it leads
+// to (followed to the end; the file need not exist, its directory must), in
+// upper case as the namespace names it; else `path` itself, as given. Into
+// `out` (`size` bytes). 0, or -1
+// (DOS_PATH_NOT_FOUND for a link that leads nowhere usable: outside every
+// mount, into a missing directory or round in a loop).
+int dos_true_name(const char* path, char* out, unsigned size);
 
 // Find first / find next: DOS wildcards matched against DOS names.
 struct DosFind {

@@ -19,6 +19,7 @@ enum class DosCall : int {
   RENAME,   // dos_rename
   LINK,     // dos_link
   REPLACE,  // dos_replace
+  COPY,     // dos_copy
   COUNT,
 };
 

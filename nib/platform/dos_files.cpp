@@ -141,6 +141,18 @@ int copy_to_new(const std::string& from, const std::string& to) {
   return err;
 }
 
+// Gives host file `path` the owner, group and permission bits of `old`, the
+// owner and group as far as the host lets the program: only root gives a
+// file away; others may still give it a group they belong to. What is not
+// allowed stays the program's own, as for a new file. The owner goes first:
+// a change of owner clears the set-id bits the mode then gives back.
+void take_over(const std::string& path, const struct stat& old) {
+  if (chown(path.c_str(), old.st_uid, old.st_gid) != 0 && chown(path.c_str(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // Neither allowed: the new file keeps the program's owner and group.
+  }
+  chmod(path.c_str(), old.st_mode & 07777);
+}
+
 // Commits a directory's entries to the disk, where the host allows it.
 void commit_directory(const std::string& dir) {
   int fd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -303,14 +315,21 @@ int dos_open(const char* path, int mode) {
 }
 
 int dos_create(const char* path, int attrib) {
-  if (Device dev = device_of(path); dev != Device::NONE) return open_device(dev, DOS_WRITE);
+  const bool only_new = (attrib & DOS_CREATE_NEW) != 0;
+  if (Device dev = device_of(path); dev != Device::NONE) {
+    return only_new ? dos_fail(DOS_FILE_EXISTS) : open_device(dev, DOS_WRITE);
+  }
   if (int err = dos_fault_take(DosCall::CREATE)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
   DosPath p;
   DosResolved r;
   if (!ns_parse(path, &p) || !ns_resolve(p, &r)) return -1;
-  if (r.last.empty() || (r.exists && r.is_dir)) return dos_fail(DOS_ACCESS_DENIED);
+  if (r.last.empty()) return dos_fail(DOS_ACCESS_DENIED);
+  // Taken under another spelling ("MAIN.$$$" for main.$$$) counts as taken.
+  if (only_new && r.exists) return dos_fail(DOS_FILE_EXISTS);
+  if (r.exists && r.is_dir) return dos_fail(DOS_ACCESS_DENIED);
   mode_t perms = (attrib & DOS_ATTR_READONLY) ? 0444 : 0666;
-  int fd = open(r.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, perms);
+  const int how = only_new ? O_EXCL : O_TRUNC;
+  int fd = open(r.host.c_str(), O_RDWR | O_CREAT | how | O_CLOEXEC | O_NOCTTY, perms);
   if (fd < 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
   block_start(fd, true);
   dos_succeed();
@@ -463,7 +482,7 @@ int dos_commit(int handle) {
 int dos_link(const char* path, const char* also) {
   DosResolved src, dst;
   if (!resolve_pair(DosCall::LINK, path, also, false, &src, &dst)) return -1;
-  if (dst.exists) return dos_fail(DOS_ACCESS_DENIED);
+  if (dst.exists) return dos_fail(DOS_FILE_EXISTS);
   if (link(src.host.c_str(), dst.host.c_str()) != 0) {
     // No hard links here (another file system, or one without links): a copy.
     if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP) {
@@ -476,11 +495,39 @@ int dos_link(const char* path, const char* also) {
   return 0;
 }
 
+int dos_copy(const char* path, const char* also) {
+  DosResolved src, dst;
+  if (!resolve_pair(DosCall::COPY, path, also, false, &src, &dst)) return -1;
+  if (dst.exists) return dos_fail(DOS_FILE_EXISTS);
+  if (int err = copy_to_new(src.host, dst.host)) return dos_fail_errno(err, DOS_PATH_NOT_FOUND);
+  commit_directory(dst.host_dir);
+  dos_succeed();
+  return 0;
+}
+
+int dos_create_temp(char* path, int attrib, const char* avoid) {
+  const std::size_t n = std::strlen(path);
+  const bool numbered = n >= 4 && path[n - 4] == '.';
+  int handle = -1;
+  for (int k = 0; k < 100; ++k) {
+    if (k > 0) {
+      if (!numbered) break;
+      path[n - 2] = static_cast<char>('0' + k / 10);
+      path[n - 1] = static_cast<char>('0' + k % 10);
+      if (avoid != nullptr && dos_upper(path) == dos_upper(avoid)) continue;
+    }
+    handle = dos_create(path, attrib | DOS_CREATE_NEW);
+    if (handle >= 0 || dos_error() != DOS_FILE_EXISTS) return handle;
+  }
+  return handle;
+}
+
 int dos_replace(const char* from, const char* to) {
   DosResolved src, dst;
   if (!resolve_pair(DosCall::REPLACE, from, to, false, &src, &dst)) return -1;
   struct stat old;
-  if (dst.exists && stat(dst.host.c_str(), &old) == 0) chmod(src.host.c_str(), old.st_mode & 07777);
+  const bool had_old = dst.exists && stat(dst.host.c_str(), &old) == 0;
+  if (had_old) take_over(src.host, old);
   if (rename(src.host.c_str(), dst.host.c_str()) != 0) {
     if (errno != EXDEV) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
     // Another file system: a committed copy beside the target takes its
@@ -490,6 +537,7 @@ int dos_replace(const char* from, const char* to) {
     if (fd < 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
     int err = copy_into(src.host, fd);
     if (close(fd) != 0 && !err) err = errno;
+    if (!err && had_old) take_over(beside, old);
     if (!err && rename(beside.c_str(), dst.host.c_str()) != 0) err = errno;
     if (err) {
       unlink(beside.c_str());

@@ -46,9 +46,7 @@ bool describe(const std::string& host, const std::string& dos_name, bool hidden,
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return false;
   f->name = dos_name;
-  f->attrib = 0;
-  if (S_ISDIR(st.st_mode)) f->attrib |= DOS_ATTR_DIRECTORY;
-  if ((st.st_mode & 0222) == 0 || access(host.c_str(), W_OK) != 0) f->attrib |= DOS_ATTR_READONLY;
+  f->attrib = ns_attributes(host, st);
   if (hidden) f->attrib |= DOS_ATTR_HIDDEN;
   f->size = S_ISREG(st.st_mode) ? static_cast<std::uint32_t>(st.st_size > 0xFFFFFFFF ? 0xFFFFFFFF : st.st_size) : 0;
   pack_time(st.st_mtime, &f->time, &f->date);

@@ -4,6 +4,9 @@
 // services; nothing outside nib/platform calls it.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,11 @@ std::string ns_dos_from_host(const std::string& host);
 std::string ns_new_name(const std::string& host_dir, const std::string& asked);
 // Remembers that `dos_name` in `host_dir` is spelt `host_name` on the host.
 void ns_remember(const std::string& host_dir, const std::string& dos_name, const std::string& host_name);
+
+// The directory and read-only attributes of host entry `host` whose
+// status is `st` (read-only: the program may not write it, or it has no
+// write bit at all, which holds for root too).
+std::uint8_t ns_attributes(const std::string& host, const struct stat& st);
 
 // The DOS environment built again from the host's (dos_env.cpp).
 void dos_env_rebuild();

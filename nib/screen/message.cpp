@@ -53,6 +53,11 @@ void show_message_with(int a, const char* s) {
   put_up();
 }
 
+void show_message_text(const char* text) {
+  std::snprintf(message_buffer(), kLineChars + 1, "%s", text);
+  put_up();
+}
+
 void clear_message() {
   let_go();
   restore_message_row();

@@ -29,6 +29,10 @@ void show_message(int a, int b);
 // until clear_message. No wait.
 void show_message_with(int a, const char* s);
 
+// Shows `text`, a note of the host layer's that the message table does not
+// hold, the way show_message_with shows its message; no wait.
+void show_message_text(const char* text);
+
 // Empties the message line, gives its row back and restores the cells the
 // message covered.
 void clear_message();

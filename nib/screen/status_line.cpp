@@ -31,7 +31,8 @@ void compose_status() {
   const EditBuffer& b = current_buffer;
   const long line = static_cast<long>(b.cursor_row) - window_top_row + b.top_line + 1;
   const int column = b.cursor_col + b.left_col + 1;
-  const char* name = b.file_name[0] != '\0' ? b.file_name : message_text(MSG_NO_FILE);
+  // A name the buffer cannot save to (an unwritable place, a load cut short) is no file.
+  const char* name = b.has_file && b.file_name[0] != '\0' ? b.file_name : message_text(MSG_NO_FILE);
   // Numbers wider than their fields push the line past 80 characters; the
   // line kind keeps the first 80.
   char text[2 * kLineChars];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "nib/core/command_codes.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
+#include "nib/platform/dos_faults.h"
 #include "tests/nib/message_watch.h"
 
 namespace nib {
@@ -259,12 +261,43 @@ TEST_F(SettingsFile, FailedSaveTellsTheUserAndLeavesTheOldFileAsItWas) {
   write_bytes(root_ / "work" / "NIB.CFG", old);
   ASSERT_EQ(load_settings(), 1);
   settings.tab_width = 7;
-  fs::create_directory(root_ / "work" / "nib.$$$");  // the temporary file cannot be made
   test::open_message_screen();
+  dos_fault(DosCall::CREATE, 0, EROFS, 1);  // the temporary file cannot be made
   EXPECT_EQ(save_settings(), -1);
-  test::close_message_screen();
   EXPECT_EQ(standin_log(), std::vector<std::string>{"error 10"});
   EXPECT_EQ(read_bytes(root_ / "work" / "NIB.CFG"), old);
+  standin_log().clear();
+  dos_fault_disk_space(100);  // a short write
+  EXPECT_EQ(save_settings(), -1);
+  dos_faults_clear();
+  test::close_message_screen();
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 12"});
+  EXPECT_EQ(read_bytes(root_ / "work" / "NIB.CFG"), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), {}), 1);  // nothing left beside it
+}
+
+TEST_F(SettingsFile, ASettingsFileThatIsASymbolicLinkIsSavedWhereItLeads) {
+  fs::create_directory(root_ / "work" / "conf");
+  write_bytes(root_ / "work" / "conf" / "nib.cfg", encoded(kDefaultSettings));
+  fs::create_symlink("conf/nib.cfg", root_ / "work" / "NIB.CFG");
+  ASSERT_EQ(load_settings(), 1);
+  settings.tab_width = 3;
+  ASSERT_EQ(save_settings(), 1);
+  EXPECT_TRUE(fs::is_symlink(root_ / "work" / "NIB.CFG"));
+  EXPECT_EQ(read_bytes(root_ / "work" / "conf" / "nib.cfg"), encoded(settings));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work" / "conf"), {}), 1);
+}
+
+TEST_F(SettingsFile, AnotherEditorsTemporaryFileIsLeftAloneAndTheSaveReplacesTheFileInOneStep) {
+  write_bytes(root_ / "work" / "nib.cfg", encoded(kDefaultSettings));
+  ASSERT_EQ(load_settings(), 1);
+  const Bytes theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+  write_bytes(root_ / "work" / "nib.$$$", theirs);
+  settings.tab_width = 7;
+  ASSERT_EQ(save_settings(), 1);
+  EXPECT_EQ(read_bytes(root_ / "work" / "nib.$$$"), theirs);
+  EXPECT_EQ(read_bytes(root_ / "work" / "nib.cfg"), encoded(settings));  // under its own spelling
+  EXPECT_FALSE(fs::exists(root_ / "work" / "nib.$01"));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST(EditorTerminal, TypedTextIsSavedAndTheNextSaveKeepsABackup) {
     tmux.send("\x1bx");  // Alt X
     ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
   }
-  EXPECT_EQ(s.read("hello.c"), "int x;\r\nint y;\r\n\x1A");
+  EXPECT_EQ(s.read("hello.c"), "int x;\nint y;\n");  // a new file is a Unix file
   EXPECT_FALSE(std::filesystem::exists(s.path("hello.bak")));
   {
     TmuxSession tmux(launch(s, "hello.c"));
@@ -107,8 +107,8 @@ TEST(EditorTerminal, TypedTextIsSavedAndTheNextSaveKeepsABackup) {
     tmux.send("\x1bx");
     ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
   }
-  EXPECT_EQ(s.read("hello.c"), "// int x;\r\nint y;\r\n\x1A");
-  EXPECT_EQ(s.read("hello.bak"), "int x;\r\nint y;\r\n\x1A");
+  EXPECT_EQ(s.read("hello.c"), "// int x;\nint y;\n");
+  EXPECT_EQ(s.read("hello.bak"), "int x;\nint y;\n");
 }
 
 TEST(EditorTerminal, TerminalOf60ColumnsIsRefusedWithAClearMessage) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "nib/files/file_io.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
+#include "nib/platform/dos_faults.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/colours.h"
@@ -104,6 +106,7 @@ class EditorStart : public ::testing::Test {
     display_close();
     store_release();
     store_alloc_fail(-1);
+    dos_faults_clear();
     fs::current_path(old_cwd_);
     setenv("PATH", old_path_.c_str(), 1);
     dos_init();
@@ -204,6 +207,18 @@ TEST_F(EditorStart, ArgumentsGoToSuccessiveBuffersWithTheLastOnesLine) {
   EXPECT_EQ(cursor_line(1), 6);
   EXPECT_STREQ(file_input, "a.c");
   for (const auto& name : settings.buffer_files) EXPECT_STREQ(name, "");
+}
+
+TEST_F(EditorStart, AFileShownWithoutAFileToSaveToKeepsItsBufferForItself) {
+  write_lines(root_ / "ro.h", 3);
+  write_lines(root_ / "b.c", 2);
+  dos_fault(DosCall::CREATE, 0, EROFS, 1);  // ro.h's place cannot be written
+  ASSERT_EQ(start({"ro.h", "b.c"}), 1);
+  EXPECT_EQ(count_notes("error 10"), 1);
+  EXPECT_EQ(current_buffer.has_file, 0);
+  EXPECT_EQ(current_buffer.length, 21);
+  EXPECT_EQ(std::string(file_of(1)), here_ + "b.c");
+  EXPECT_EQ(buffer_slots[1].has_file, 1);
 }
 
 TEST_F(EditorStart, LineNumbersBelowOneMeanTheFirstLine) {

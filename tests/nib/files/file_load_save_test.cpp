@@ -23,25 +23,46 @@ struct RoundTrip {
   std::string text;       // the buffer after loading it
   std::vector<int> chunks;  // the chunk lengths, when they matter
   std::string saved;      // the file after saving it back
+  std::string dropped = "";  // the note on the message line about what the load dropped
 };
 
 const std::string k5000(5000, 'x');
 const std::string k2048(2048, 'y');
 
+const std::string k3000(3000, 'q');
+
 const RoundTrip kRoundTrips[] = {
+    // DOS files: the first line ends in CR LF.
     {"CR LF, end mark added", "one\r\ntwo\r\n", 1, "one\ntwo\n", {}, "one\r\ntwo\r\n\x1a"},
     {"CR LF, end mark dropped", "one\r\ntwo\r\n\x1a", 0, "one\ntwo\n", {}, "one\r\ntwo\r\n"},
-    {"LF only gets CR LF", "a\nb\n", 0, "a\nb\n", {}, "a\r\nb\r\n"},
-    {"a lone CR joins two lines", "a\rb\r\nc", 0, "ab\nc", {}, "ab\r\nc"},
-    {"NUL bytes disappear", std::string("a\0b\0\r\n", 6), 0, "ab\n", {}, "ab\r\n"},
-    {"^Z in the middle ends the text", "keep\x1a lost\r\n", 0, "keep", {}, "keep"},
-    {"^Z ends the text also before later blocks", std::string(100, 'a') + "\x1a" + k5000, 0,
-     std::string(100, 'a'), {100}, std::string(100, 'a')},
+    {"later LF-only lines get CR LF", "a\r\nb\n", 0, "a\nb\n", {}, "a\r\nb\r\n"},
+    {"a lone CR joins two lines", "a\rb\r\nc\r", 0, "ab\nc", {}, "ab\r\nc", "Not loaded: 2 lone CRs"},
+    {"NUL bytes disappear", std::string("a\0b\0\r\n", 6), 0, "ab\n", {}, "ab\r\n", "Not loaded: 2 NUL bytes"},
+    {"^Z in the middle ends the text", "keep\r\n\x1a lost\r\n", 0, "keep\n", {}, "keep\r\n",
+     "Not loaded: 7 bytes after ^Z"},
+    {"^Z ends the text also before later blocks", std::string(100, 'a') + "\r\n\x1a" + k5000, 0,
+     std::string(100, 'a') + "\n", {101}, std::string(100, 'a') + "\r\n", "Not loaded: 5000 bytes after ^Z"},
+    {"whole blocks of lone CRs", "\r\n" + std::string(5000, '\r') + "x\r\n", 0, "\nx\n", {}, "\r\nx\r\n",
+     "Not loaded: 5000 lone CRs"},
+    {"each kind dropped is counted", std::string("\r\n\0\r\r\n\x1a!", 8), 0, "\n\n", {}, "\r\n\r\n",
+     "Not loaded: 1 NUL byte, 1 lone CR, 1 byte after ^Z"},
     {"tabs and bytes 80h-FFh unchanged", "\tA\x80\xff\r\n", 0, "\tA\x80\xff\n", {}, "\tA\x80\xff\r\n"},
-    {"a 5000-character line in three chunks", k5000, 0, k5000, {2048, 2048, 904}, k5000},
-    {"exactly 2048 characters leave an empty last chunk", k2048, 0, k2048, {2048, 0}, k2048},
     {"CR LF across a block boundary", std::string(2047, 'z') + "\r\nw", 0, std::string(2047, 'z') + "\nw",
      {2047, 2}, std::string(2047, 'z') + "\r\nw"},
+    {"a first line longer than a block ending in CR LF", k3000 + "\r\nx\n", 1, k3000 + "\nx\n", {},
+     k3000 + "\r\nx\r\n\x1a"},
+    // Unix files: the first line ends in LF alone, or there is no line end.
+    {"LF lines stay LF with nothing appended", "a\nb\n", 1, "a\nb\n", {}, "a\nb\n"},
+    {"CR and ^Z are text in a Unix file", "x\ny\r\nz\x1a tail\r", 1, "x\ny\r\nz\x1a tail\r", {},
+     "x\ny\r\nz\x1a tail\r"},
+    {"NULs still disappear", std::string("a\0\nb\0", 5), 1, "a\nb", {}, "a\nb", "Not loaded: 2 NUL bytes"},
+    {"whole blocks of NULs", "a\n" + std::string(5000, '\0') + "b\n", 1, "a\nb\n", {}, "a\nb\n",
+     "Not loaded: 5000 NUL bytes"},
+    {"a first line longer than a block ending in LF", k3000 + "\nx\r\n", 1, k3000 + "\nx\r\n", {},
+     k3000 + "\nx\r\n"},
+    {"a 5000-character line in three chunks", k5000, 1, k5000, {2048, 2048, 904}, k5000},
+    {"exactly 2048 characters leave an empty last chunk", k2048, 0, k2048, {2048, 0}, k2048},
+    {"no line end and a CR", "abc\rdef\x1a", 1, "abc\rdef\x1a", {}, "abc\rdef\x1a"},
 };
 
 class LoadSave : public FileTest, public ::testing::WithParamInterface<RoundTrip> {};
@@ -59,6 +80,11 @@ TEST_P(LoadSave, LoadsConvertedAndSavesBackByteForByte) {
   EXPECT_EQ(current_buffer.modified, 0);
   EXPECT_EQ(std::string(current_buffer.file_name), here_ + "t.c");
   EXPECT_TRUE(log_of().empty());  // no error
+  if (c.dropped.empty()) {
+    EXPECT_NE(screen_text(message_row).rfind("Not loaded", 0), 0u) << screen_text(message_row);
+  } else {
+    EXPECT_EQ(screen_text(message_row), c.dropped);
+  }
 
   settings.append_eof = static_cast<std::int16_t>(c.append_eof);
   current_buffer.modified = 1;
@@ -133,7 +159,7 @@ TEST_F(FileTest, AMissingFileIsANewFileAndItsFirstSaveCreatesIt) {
   insert_or_report("text\n", 5);
   ASSERT_EQ(save_buffer(0), 1);
   EXPECT_EQ(entries(), std::vector<std::string>{"new.c"});
-  EXPECT_EQ(get("new.c"), "text\r\n\x1a");
+  EXPECT_EQ(get("new.c"), "text\n");  // a new file is a Unix file
 }
 
 TEST_F(FileTest, SavingAnEmptyBufferTouchesNoFile) {
@@ -149,16 +175,21 @@ TEST_F(FileTest, SavingAnEmptyBufferTouchesNoFile) {
   EXPECT_EQ(entries().size(), 2u);
 }
 
-TEST_F(FileTest, AFileWhoseOutputCannotBeMadeIsNotLoaded) {
+TEST_F(FileTest, AFileWhoseOutputCannotBeMadeIsShownWithoutAFileToSaveTo) {
   put("ro.c", "text\r\n");
-  dos_fault(DosCall::CREATE, 0, EROFS);
+  dos_fault(DosCall::CREATE, 0, EROFS, 1);
   EXPECT_EQ(load("ro.c"), 0);
   EXPECT_EQ(log_of(), (std::vector<std::string>{"error 10"}));
-  EXPECT_EQ(current_buffer.length, 0);
+  EXPECT_EQ(buffer_text(), "text\n");
   EXPECT_EQ(current_buffer.has_file, 0);
+  EXPECT_EQ(current_buffer.modified, 0);
+  // A save asks for a name.
+  insert_or_report("more ", 5);
+  type_line("other.c");
+  ASSERT_EQ(save_buffer(0), 1);
+  EXPECT_EQ(get("other.c"), "more text\r\n\x1a");
   EXPECT_EQ(get("ro.c"), "text\r\n");
 
-  dos_faults_clear();
   EXPECT_EQ(load("nodir\\x.c"), 0);  // a directory that does not exist
   EXPECT_EQ(log_of(), (std::vector<std::string>{"error 10"}));
 }
@@ -224,7 +255,7 @@ TEST_F(FileTest, AnUnnamedBufferAsksForANameAtEverySave) {
   insert_or_report("text\n", 5);
   type_line("named.c", {27});
   ASSERT_EQ(save_buffer(0), 1);
-  EXPECT_EQ(get("named.c"), "text\r\n\x1a");
+  EXPECT_EQ(get("named.c"), "text\n");
   EXPECT_EQ(current_buffer.has_file, 0);  // the status line still says "no file"
   EXPECT_EQ(save_buffer(0), 0);           // asked again, left with Esc
   EXPECT_TRUE(log_of().empty());
@@ -280,6 +311,7 @@ void tag_range(std::int32_t tag, std::int32_t cursor) {
 
 TEST_F(FileTest, FileWriteWritesTheChosenRangeAndPutsTheCursorBack) {
   fresh_store("line1\nline2\nline3\n");
+  current_buffer.dos_text = 1;  // a part of a DOS file is written as one
   tag_range(6, 12);
   ASSERT_EQ(write_range("part.txt"), 1);
   EXPECT_EQ(get("part.txt"), "line2\r\n\x1a");
@@ -308,9 +340,8 @@ TEST_F(FileTest, FileWriteWritesTheChosenRangeAndPutsTheCursorBack) {
 TEST_F(FileTest, FileWriteAcrossChunksStopsAtTheEndOfTheText) {
   fresh_store(k5000 + "\n");
   tag_range(current_buffer.length, 10);
-  settings.append_eof = 0;
   ASSERT_EQ(write_range("all.txt"), 1);
-  EXPECT_EQ(get("all.txt"), k5000.substr(10) + "\r\n");
+  EXPECT_EQ(get("all.txt"), k5000.substr(10) + "\n");  // of a Unix file: as it is, nothing appended
 
   tag_range(10, 0);
   dos_fault(DosCall::WRITE, 0, ENOSPC);

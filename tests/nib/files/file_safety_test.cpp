@@ -4,6 +4,7 @@
 // the file holds its complete old text, or (only once the save is through)
 // the complete new one.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,14 @@ std::string source_text(std::size_t bytes, unsigned seed) {
   return text;
 }
 
+constexpr int kBackupTries = 8;  // the save tries the backup name again as often, when taken meanwhile
+
+struct Fault {
+  DosCall call;
+  int err;
+  const char* name;
+};
+
 class SaveSafety : public FileTest {
  protected:
   void SetUp() override {
@@ -64,6 +73,9 @@ class SaveSafety : public FileTest {
     }
     EXPECT_EQ(get("f.c"), old_);
     EXPECT_EQ(current_buffer.modified, 1);
+    for (const std::string& e : entries()) {
+      EXPECT_EQ(e.find(".$"), std::string::npos) << e << " left";  // no temporary file
+    }
     // Shown once, with the message of its kind.
     const std::vector<std::string>& shown = standin_log();
     EXPECT_EQ(shown.size(), 1u);
@@ -74,34 +86,74 @@ class SaveSafety : public FileTest {
     return true;
   }
 
+  // Makes each of `faults` fail in turn at every point of a save, until a
+  // save goes through (`each` checks after every save whether it failed);
+  // each fault makes at least one save fail.
+  template <typename Each>
+  void fail_in_turn(const std::vector<Fault>& faults, Each each) {
+    for (const Fault& f : faults) {
+      int failures = 0;
+      for (int n = 0;; ++n) {
+        dos_fault(f.call, n, f.err, 1);
+        const bool failed = save_fails(std::string(f.name) + " after " + std::to_string(n));
+        clear_interrupt_flag();
+        each(failed);
+        if (!failed) break;
+        ++failures;
+        ASSERT_LT(n, 20);
+      }
+      EXPECT_GE(failures, 1) << f.name;
+      // The save that went through made the new text the old one.
+      put("f.c", old_);
+    }
+  }
+
   std::string old_, new_;
 };
 
 TEST_F(SaveSafety, EveryCallOfASaveFailingInTurnLeavesTheFileIntact) {
-  struct Fault {
-    DosCall call;
-    int err;
-    const char* name;
-  };
-  const Fault faults[] = {
-      {DosCall::CREATE, EROFS, "create"}, {DosCall::WRITE, ENOSPC, "write"},
-      {DosCall::WRITE, EIO, "device error on write"}, {DosCall::COMMIT, EIO, "commit"},
-      {DosCall::CLOSE, ENOSPC, "close"},  {DosCall::LINK, EACCES, "backup"},
-      {DosCall::REPLACE, EACCES, "final rename"},
-  };
-  for (const Fault& f : faults) {
-    int failures = 0;
-    for (int n = 0;; ++n) {
-      dos_fault(f.call, n, f.err, 1);
-      if (!save_fails(std::string(f.name) + " after " + std::to_string(n))) break;
-      clear_interrupt_flag();
-      ++failures;
-      ASSERT_LT(n, 20);
-    }
-    EXPECT_GE(failures, 1) << f.name;
-    // The save that went through made the new text the old one.
-    put("f.c", old_);
-  }
+  fail_in_turn({{DosCall::CREATE, EROFS, "create"},
+                {DosCall::WRITE, ENOSPC, "write"},
+                {DosCall::WRITE, EIO, "device error on write"},
+                {DosCall::COMMIT, EIO, "commit"},
+                {DosCall::CLOSE, ENOSPC, "close"},
+                {DosCall::LINK, EACCES, "backup"},
+                {DosCall::REPLACE, EACCES, "final rename"}},
+               [](bool) {});
+}
+
+// A file with a second name is written in place once its backup copy is on
+// the disk; a failure on the way puts the old text back from that copy.
+TEST_F(SaveSafety, AHardLinkedFileKeepsItsLinksThroughEveryFailure) {
+  fs::create_hard_link(root_ / "f.c", root_ / "g.c");
+  fail_in_turn({{DosCall::CREATE, ENOSPC, "create"},
+                {DosCall::COPY, ENOSPC, "backup copy"},
+                {DosCall::OPEN, EACCES, "open"},
+                {DosCall::READ, EIO, "read"},
+                {DosCall::WRITE, ENOSPC, "write"},
+                {DosCall::COMMIT, EIO, "commit"},
+                {DosCall::CLOSE, ENOSPC, "close"}},
+               [this](bool failed) {
+                 EXPECT_EQ(get("g.c"), get("f.c"));
+                 EXPECT_EQ(fs::hard_link_count(root_ / "f.c"), 2u);
+                 if (!failed) {
+                   EXPECT_EQ(get("f.bak"), old_);  // a copy, not a third name
+                 }
+               });
+}
+
+// A save cut short after the backup took its name leaves the backup as the
+// file's second name; the next save is no save of a hard-linked file.
+TEST_F(SaveSafety, ABackupLeftAsTheFilesSecondNameIsNoHardLink) {
+  fs::remove(root_ / "f.bak");
+  fs::create_hard_link(root_ / "f.c", root_ / "f.bak");
+  struct stat before;
+  ASSERT_EQ(stat((root_ / "f.c").c_str(), &before), 0);
+  EXPECT_FALSE(save_fails("after a cut-short save"));
+  struct stat after;
+  ASSERT_EQ(stat((root_ / "f.c").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);  // replaced in one step, not written over
+  EXPECT_EQ(get("f.bak"), old_);
 }
 
 TEST_F(SaveSafety, AFullDiskAtAnyPointFailsTheSaveWithMessage12) {
@@ -129,11 +181,54 @@ TEST_F(SaveSafety, AFailedCreateOrRenameLeavesFileAndTextAsTheyWere) {
   EXPECT_EQ(settings.buffer_files[0][0], '\0');
   EXPECT_EQ(get("f.bak"), "the previous backup\r\n");
 
-  // The final rename: the new text waits in the temporary file.
+  // The final rename: the temporary file goes again.
   dos_fault(DosCall::REPLACE, 0, EACCES);
   EXPECT_TRUE(save_fails("rename"));
   EXPECT_EQ(standin_log(), std::vector<std::string>{"error 12"});
-  EXPECT_EQ(get("f.$$$"), new_);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"f.bak", "f.c"}));
+}
+
+TEST_F(SaveSafety, ABackupNameThatCannotBeUsedIsMessage10AndAFullDiskThereMessage12) {
+  fs::remove(root_ / "f.bak");
+  fs::create_directory(root_ / "f.bak");
+  EXPECT_TRUE(save_fails("a directory named like the backup"));
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 10"});
+  fs::remove(root_ / "f.bak");
+  put("f.bak", "the previous backup\r\n");
+  dos_fault(DosCall::LINK, 0, ENOSPC, kBackupTries);
+  EXPECT_TRUE(save_fails("a full disk at the backup"));
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 12"});
+}
+
+TEST_F(SaveSafety, AFileTheUserMayNotWriteIsReadOnlyAndItsSaveChangesNothing) {
+  // No write bit for anyone: read-only for every user, root too.
+  fs::permissions(root_ / "f.c", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_TRUE(save_fails("mode 0444"));
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 10"});
+  EXPECT_EQ(get("f.bak"), "the previous backup\r\n");
+  EXPECT_EQ(fs::status(root_ / "f.c").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST_F(SaveSafety, AnotherProgramsTemporaryFileIsNeverTouched) {
+  // Another editor saving f.h is writing f.$$$ (its temporary file) now.
+  put("f.$$$", "another editor's save in progress");
+  reset_buffer();
+  ASSERT_EQ(load("f.c"), 1);  // the check that the directory can be written
+  EXPECT_EQ(get("f.$$$"), "another editor's save in progress");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"f.$$$", "f.bak", "f.c"}));
+  insert_or_report("new\n", 4);
+  ASSERT_EQ(save_buffer(0), 1);  // through a free name beside it
+  EXPECT_EQ(get("f.c"), new_);
+  EXPECT_EQ(get("f.bak"), old_);
+  EXPECT_EQ(get("f.$$$"), "another editor's save in progress");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"f.$$$", "f.bak", "f.c"}));
+  // Every free name taken: the save cannot make a temporary file.
+  for (int k = 1; k < 100; ++k) put("f.$" + std::string(k < 10 ? "0" : "") + std::to_string(k), "");
+  current_buffer.modified = 1;
+  EXPECT_EQ(save_buffer(0), 0);
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 10"});
+  EXPECT_EQ(get("f.c"), new_);
 }
 
 TEST_F(SaveSafety, AnInterruptedSaveDeletesItsTemporaryFile) {

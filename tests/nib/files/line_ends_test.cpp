@@ -26,14 +26,21 @@ TEST(LineEnds, FastWaysGiveWhatThePlainWalksGive) {
       SCOPED_TRACE("density " + std::to_string(density) + ", " + std::to_string(n) + " bytes");
       const std::string block = random_block(rng, n, density);
 
-      std::string fast = block, plain = block;
-      std::int32_t fast_lines = -1, plain_lines = -1;
-      const std::size_t fast_kept = strip_line_ends(fast.data(), n, &fast_lines);
-      const std::size_t plain_kept = strip_line_ends_plain(plain.data(), n, &plain_lines);
-      ASSERT_EQ(fast_kept, plain_kept);
-      ASSERT_EQ(fast.substr(0, fast_kept), plain.substr(0, plain_kept));
-      ASSERT_EQ(fast_lines, plain_lines);
-      ASSERT_EQ(plain.substr(0, plain_kept).find_first_of(std::string("\r\0", 2)), std::string::npos);
+      for (const bool keep_cr : {false, true}) {
+        std::string fast = block, plain = block;
+        std::int32_t fast_lines = -1, plain_lines = -1;
+        const std::size_t fast_kept = strip_line_ends(fast.data(), n, &fast_lines, keep_cr);
+        const std::size_t plain_kept = strip_line_ends_plain(plain.data(), n, &plain_lines, keep_cr);
+        ASSERT_EQ(fast_kept, plain_kept);
+        ASSERT_EQ(fast.substr(0, fast_kept), plain.substr(0, plain_kept));
+        ASSERT_EQ(fast_lines, plain_lines);
+        ASSERT_EQ(plain.substr(0, plain_kept).find_first_of(keep_cr ? std::string(1, '\0') : std::string("\r\0", 2)),
+                  std::string::npos);
+      }
+
+      std::size_t fast_lone = 0, plain_lone = 0;
+      ASSERT_EQ(count_crs(block.data(), n, &fast_lone), count_crs_plain(block.data(), n, &plain_lone));
+      ASSERT_EQ(fast_lone, plain_lone);
 
       std::string fast_out(2 * n + 1, '#'), plain_out(2 * n + 1, '#');
       const std::size_t fast_size = expand_line_ends(block.data(), n, fast_out.data());
@@ -50,6 +57,11 @@ TEST(LineEnds, PlainWalksConvertAsTheFilesNeed) {
   std::int32_t lines = 0;
   EXPECT_EQ(text.substr(0, strip_line_ends_plain(text.data(), text.size(), &lines)), "a\nbcd\n");
   EXPECT_EQ(lines, 2);
+  text = std::string("a\r\nb\rc\0d\n", 9);
+  EXPECT_EQ(text.substr(0, strip_line_ends_plain(text.data(), text.size(), &lines, true)), "a\r\nb\rcd\n");
+  std::size_t lone = 0;
+  EXPECT_EQ(count_crs_plain("\r\n\r\r\rx\r", 7, &lone), 5u);
+  EXPECT_EQ(lone, 3u);  // the last one waits for what follows
   char out[16];
   EXPECT_EQ(std::string(out, expand_line_ends_plain("x\n\ny", 4, out)), "x\r\n\r\ny");
 }

@@ -15,12 +15,12 @@ const std::string kAltV = "0x12F\n";  // Save file and exit
 
 TEST(NibeditFiles, SaveAndExitWritesTheFileBackWithCrLfAndKeepsTheBackup) {
   test::Scratch s;
-  s.write("a.c", "one\ntwo\r\n");
+  s.write("a.c", "one\r\ntwo\n");  // a DOS file: its first line ends in CR LF
   s.write("keys", kAltV);
   std::string out;
   ASSERT_EQ(s.run(kHeadless + NIBEDIT_PATH " a.c", &out), 0) << out;
   EXPECT_EQ(s.read("a.c"), "one\r\ntwo\r\n\x1a");
-  EXPECT_EQ(s.read("a.bak"), "one\ntwo\r\n");
+  EXPECT_EQ(s.read("a.bak"), "one\r\ntwo\n");
   EXPECT_FALSE(std::filesystem::exists(s.path("a.$$$")));
 }
 

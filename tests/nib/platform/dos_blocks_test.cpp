@@ -1,7 +1,9 @@
 // The DOS file calls saving relies on, over real host directories: reads
 // ahead and writes behind in large blocks that callers cannot tell from
-// direct calls, commit, link and replace (also across host file systems),
-// and failures injected through the fault seam.
+// direct calls, commit, link and replace (also across host file systems,
+// keeping owners), temporary files at free names, attributes, link counts
+// and the files symbolic links lead to, and failures injected through the
+// fault seam.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,6 +159,79 @@ TEST_F(DosBlocks, LinkAndReplaceAcrossFileSystemsCopyAndCommit) {
   ASSERT_EQ(stat((root + "/f.c").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(std::system(("test -z \"$(ls -A '" + root + "' | grep -v '^f.c$')\"").c_str()), 0);  // no copy left beside it
+}
+
+TEST_F(DosBlocks, TemporaryFilesTakeAFreeNameBesideTheOneAskedFor) {
+  put(root + "/f.$$$", "another program's");
+  put(root + "/f.$01", "");
+  char name[] = "d:\\f.$$$";
+  int h = dos_create_temp(name, DOS_ATTR_NORMAL, "d:\\f.$02");
+  ASSERT_GE(h, 0);
+  EXPECT_STREQ(name, "d:\\f.$03");  // $02 is the name to avoid
+  dos_close(h);
+  EXPECT_EQ(get(root + "/f.$$$"), "another program's");
+  char plain[] = "d:\\nib.cfg~";  // no three-letter extension: only the name itself
+  put(root + "/nib.cfg~", "");
+  EXPECT_EQ(dos_create_temp(plain, DOS_ATTR_NORMAL, nullptr), -1);
+  EXPECT_EQ(dos_error(), DOS_FILE_EXISTS);
+}
+
+TEST_F(DosBlocks, AttributesNamesAndTheFilesLinksLeadTo) {
+  put(root + "/t.c", "text");
+  mkdir((root + "/sub").c_str(), 0755);
+  ASSERT_EQ(symlink("sub/../t.c", (root + "/rel.c").c_str()), 0);
+  ASSERT_EQ(symlink((root + "/rel.c").c_str(), (root + "/abs.c").c_str()), 0);
+  ASSERT_EQ(symlink("sub/new.c", (root + "/dangle.c").c_str()), 0);
+  ASSERT_EQ(symlink("loop.c", (root + "/loop.c").c_str()), 0);
+  ASSERT_EQ(symlink("nodir/x.c", (root + "/away.c").c_str()), 0);
+  char out[128];
+  struct Case {
+    const char* path;
+    const char* real;  // null: fails
+  };
+  for (const Case c : {Case{"d:\\t.c", "d:\\t.c"}, Case{"d:\\nothere.c", "d:\\nothere.c"},
+                       Case{"d:\\rel.c", "D:\\T.C"}, Case{"d:\\abs.c", "D:\\T.C"},
+                       Case{"d:\\dangle.c", "D:\\SUB\\NEW.C"}, Case{"d:\\loop.c", nullptr},
+                       Case{"d:\\away.c", nullptr}}) {
+    SCOPED_TRACE(c.path);
+    if (c.real == nullptr) {
+      EXPECT_EQ(dos_true_name(c.path, out, sizeof out), -1);
+      EXPECT_EQ(dos_error(), DOS_PATH_NOT_FOUND);
+    } else {
+      ASSERT_EQ(dos_true_name(c.path, out, sizeof out), 0);
+      EXPECT_STREQ(out, c.real);
+    }
+  }
+
+  EXPECT_EQ(dos_link_count("d:\\t.c"), 1);
+  ASSERT_EQ(link((root + "/t.c").c_str(), (root + "/u.c").c_str()), 0);
+  EXPECT_EQ(dos_link_count("d:\\rel.c"), 2);  // through the link
+  EXPECT_EQ(dos_link_count("d:\\nothere.c"), -1);
+
+  EXPECT_EQ(dos_get_attrib("d:\\t.c"), DOS_ATTR_NORMAL);
+  EXPECT_EQ(dos_get_attrib("d:\\sub"), DOS_ATTR_DIRECTORY);
+  chmod((root + "/t.c").c_str(), 0444);  // no write bit: read-only for root too
+  EXPECT_EQ(dos_get_attrib("d:\\t.c"), DOS_ATTR_READONLY);
+  EXPECT_EQ(dos_get_attrib("d:\\nothere.c"), -1);
+  EXPECT_EQ(dos_error(), DOS_FILE_NOT_FOUND);
+}
+
+TEST_F(DosBlocks, ReplaceGivesTheNewFileTheOldOnesOwnerAcrossFileSystemsToo) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root gives files away";
+  for (const char* temp : {"d:\\o.$$$", "e:\\o.$$$"}) {
+    SCOPED_TRACE(temp);
+    put(root + "/o.c", "old");
+    ASSERT_EQ(chown((root + "/o.c").c_str(), 65534, 65534), 0);
+    chmod((root + "/o.c").c_str(), 0640);
+    put((temp[0] == 'd' ? root : other) + "/o.$$$", "new");
+    ASSERT_EQ(dos_replace(temp, "d:\\o.c"), 0);
+    struct stat st;
+    ASSERT_EQ(stat((root + "/o.c").c_str(), &st), 0);
+    EXPECT_EQ(get(root + "/o.c"), "new");
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
 }
 
 TEST_F(DosBlocks, InjectedFaultsFailTheirCallAfterTheCountdown) {

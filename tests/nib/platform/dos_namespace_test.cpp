@@ -136,6 +136,25 @@ TEST_F(DosNamespace, CreateResolvesExistingNamesAndKeepsNewOnesAsAsked) {
   EXPECT_EQ(get("Main.CPP"), "new");
 }
 
+TEST_F(DosNamespace, CreateNewOnlyMakesAFileWhereNothingIsOfThatName) {
+  put("Main.$$$", "another program's");
+  mkdir((root + "/dir.$$$").c_str(), 0755);
+  ASSERT_EQ(symlink("nowhere", (root + "/gone.$$$").c_str()), 0);
+  for (const char* taken : {"d:\\main.$$$", "d:\\dir.$$$", "d:\\gone.$$$", "d:\\nul.$$$"}) {
+    SCOPED_TRACE(taken);
+    EXPECT_EQ(dos_create(taken, DOS_CREATE_NEW), -1);
+    EXPECT_EQ(dos_error(), DOS_FILE_EXISTS);
+  }
+  EXPECT_EQ(get("Main.$$$"), "another program's");
+  EXPECT_FALSE(std::ifstream(root + "/nowhere").good());
+  const int h = dos_create("d:\\fresh.$$$", DOS_CREATE_NEW | DOS_ATTR_NORMAL);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(dos_write(h, "mine", 4), 4);
+  EXPECT_EQ(dos_close(h), 0);
+  EXPECT_EQ(get("fresh.$$$"), "mine");
+  EXPECT_EQ(dos_create("d:\\fresh.$$$", DOS_CREATE_NEW), -1);
+}
+
 TEST_F(DosNamespace, SaveThroughBackupKeepsTheHostSpelling) {
   put("Main.CPP", "version 1");
   put("MAIN.BAK", "version 0");

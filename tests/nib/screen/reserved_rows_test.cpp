@@ -68,6 +68,7 @@ TEST_F(Rows, StatusLineFormat) {
          b.cursor_col = 3;
          b.left_col = 16;
          std::strcpy(b.file_name, "c:\\src\\main.c");
+         b.has_file = 1;
        },
        "  1234:  14: 20 3 OVERTYPE AUTOINDENT\xAE                           c:\\src\\main.c\xAF" "3"},
       {"playback shows P, a long name its first 40 characters",
@@ -75,8 +76,12 @@ TEST_F(Rows, StatusLineFormat) {
          rec_macro = 2;
          macro_standin_playing(1);
          std::strcpy(current_buffer.file_name, ("c:\\" + std::string(20, 'd') + "\\" + std::string(30, 'e') + ".c").c_str());
+         current_buffer.has_file = 1;
        },
        "     0:   1:  1 P INSERT             \xAE" "c:\\dddddddddddddddddddd\\eeeeeeeeeeeeeeee\xAF" "1"},
+      {"a name the buffer cannot save to is no file",
+       [] { std::strcpy(current_buffer.file_name, "c:\\usr\\include\\stdio.h"); },
+       "     0:   1:  1   INSERT             \xAE                                 no file\xAF" "1"},
       {"an offset wider than its field pushes the buffer digit out",
        [] { current_buffer.cursor_offset = 1234567; },
        "1234567:   1:  1   INSERT             \xAE                                 no file\xAF"},
