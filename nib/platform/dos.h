@@ -99,7 +99,9 @@ int dos_copy(const char* path, const char* also);
 // letter and ends in two digits (prog.$01 to prog.$99), never at `avoid`
 // (null for none). `path` is rewritten to the name made (same length). The
 // handle, or -1 (DOS_FILE_EXISTS when every name is taken, else why the
-// create failed).
+// create failed). Only the program's user may read the file until
+// dos_replace puts it in another file's place, which gives it that file's
+// permissions (or, for a new name, those of any new file).
 int dos_create_temp(char* path, int attrib, const char* avoid);
 
 // Attributes of an existing file or directory (DOS function 4300h):

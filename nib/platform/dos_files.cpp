@@ -153,6 +153,17 @@ void take_over(const std::string& path, const struct stat& old) {
   chmod(path.c_str(), old.st_mode & 07777);
 }
 
+// The permission bits a file created at `path` by an ordinary create would
+// have had: 0666 (read and write for all, 0444 where the file has no write
+// bit) less the umask.
+mode_t new_file_mode(const std::string& path) {
+  struct stat st;
+  const bool read_only = stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return (read_only ? 0444 : 0666) & ~mask;
+}
+
 // Commits a directory's entries to the disk, where the host allows it.
 void commit_directory(const std::string& dir) {
   int fd = open(dir.empty() ? "/" : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -517,6 +528,9 @@ int dos_create_temp(char* path, int attrib, const char* avoid) {
       if (avoid != nullptr && dos_upper(path) == dos_upper(avoid)) continue;
     }
     handle = dos_create(path, attrib | DOS_CREATE_NEW);
+    // The text may be private: nobody else reads it before it takes the
+    // place of a file whose permissions say who may.
+    if (handle >= 0) fchmod(handle, (attrib & DOS_ATTR_READONLY) ? 0400 : 0600);
     if (handle >= 0 || dos_error() != DOS_FILE_EXISTS) return handle;
   }
   return handle;
@@ -528,6 +542,7 @@ int dos_replace(const char* from, const char* to) {
   struct stat old;
   const bool had_old = dst.exists && stat(dst.host.c_str(), &old) == 0;
   if (had_old) take_over(src.host, old);
+  else chmod(src.host.c_str(), new_file_mode(src.host));
   if (rename(src.host.c_str(), dst.host.c_str()) != 0) {
     if (errno != EXDEV) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
     // Another file system: a committed copy beside the target takes its

@@ -176,6 +176,29 @@ TEST_F(DosBlocks, TemporaryFilesTakeAFreeNameBesideTheOneAskedFor) {
   EXPECT_EQ(dos_error(), DOS_FILE_EXISTS);
 }
 
+TEST_F(DosBlocks, TemporaryFilesArePrivateUntilTheyTakeAFilesPlace) {
+  const mode_t mask = umask(022);
+  auto mode_of = [](const std::string& host) {
+    struct stat st;
+    return stat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777u;
+  };
+  put(root + "/s.c", "secret");
+  chmod((root + "/s.c").c_str(), 0640);
+  for (const char* target : {"d:\\s.c", "d:\\new.c", "e:\\new.c"}) {
+    SCOPED_TRACE(target);
+    char name[] = "d:\\s.$$$";
+    const int h = dos_create_temp(name, DOS_ATTR_NORMAL, nullptr);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(mode_of(root + "/s.$$$"), 0600u);
+    dos_close(h);
+    ASSERT_EQ(dos_replace(name, target), 0);
+  }
+  EXPECT_EQ(mode_of(root + "/s.c"), 0640u);  // the old file's
+  EXPECT_EQ(mode_of(root + "/new.c"), 0644u);  // any new file's
+  EXPECT_EQ(mode_of(other + "/new.c"), 0644u);
+  umask(mask);
+}
+
 TEST_F(DosBlocks, AttributesNamesAndTheFilesLinksLeadTo) {
   put(root + "/t.c", "text");
   mkdir((root + "/sub").c_str(), 0755);
