@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/platform/dos.h"
+#include "nib/platform/dos_host_names.h"
 
 namespace nib {
 
@@ -207,8 +209,11 @@ int split_path(const char* path) {
 int make_file_names(const char* typed) {
   EditBuffer& b = current_buffer;
   char dir[PATH_BYTES];
+  // The host names in it (blanks, long names, case) become DOS names before
+  // anything is cut to 8.3.
+  const std::string dos = dos_path_of_typed(typed);
   const bool ok = [&] {
-    if (!full_path(b.file_name, typed)) return false;
+    if (!full_path(b.file_name, dos.c_str())) return false;
     normalise_path(b.file_name);
     split_path(b.file_name);
     backup_directory(b.file_name[0], dir);

@@ -144,6 +144,12 @@ std::vector<std::string> dos_dir_of(const std::string& host, char drive) {
   return parts;
 }
 
+bool has_host_entry(const std::vector<DosDirEntry>& entries, const std::string& host) {
+  for (const DosDirEntry& e : entries)
+    if (e.host == host) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string ns_join_host(const std::string& dir, const std::string& name) {
@@ -254,7 +260,7 @@ int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out) {
   return 1;
 }
 
-int ns_resolve(const DosPath& path, DosResolved* out) {
+const DosMount* ns_mount_for_dos(const DosPath& path) {
   ns_ensure_init();
   const DosMount* best = nullptr;
   for (const DosMount& m : mounts) {
@@ -264,6 +270,32 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
       prefix = dos_upper(path.parts[i]) == m.parts[i];
     if (prefix && (!best || m.parts.size() > best->parts.size())) best = &m;
   }
+  return best;
+}
+
+const DosMount* ns_mount_for_host(const std::string& host) {
+  ns_ensure_init();
+  return mount_for_host(host, 0);
+}
+
+const DosDirEntry* ns_find_entry(const std::vector<DosDirEntry>& entries, const std::string& host_dir,
+                                 const std::string& name) {
+  // A name the layer handed out this run keeps naming the entry it named,
+  // even when a new entry beside it has shifted the aliases since.
+  auto it = remembered.find(host_dir + '\0' + dos_upper(name));
+  if (it != remembered.end())
+    for (const DosDirEntry& e : entries)
+      if (e.host == it->second) return &e;
+  return dos_find_entry(entries, name);
+}
+
+std::string ns_remembered(const std::string& host_dir, const std::string& dos_name) {
+  auto it = remembered.find(host_dir + '\0' + dos_name);
+  return it == remembered.end() ? std::string() : it->second;
+}
+
+int ns_resolve(const DosPath& path, DosResolved* out) {
+  const DosMount* best = ns_mount_for_dos(path);
   if (!best) return fail(DOS_PATH_NOT_FOUND);
   out->dos = best->parts;
   out->host = best->host;
@@ -283,7 +315,7 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
     if (!ns_list(out->host, &entries))
       return fail_errno(errno == ENOENT ? ENOTDIR : errno);
     out->host_dir = out->host;
-    const DosDirEntry* e = dos_find_entry(entries, path.parts[i]);
+    const DosDirEntry* e = ns_find_entry(entries, out->host_dir, path.parts[i]);
     if (!e) {
       if (!last) return fail(DOS_PATH_NOT_FOUND);
       out->exists = out->is_dir = false;
@@ -293,7 +325,12 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
     out->dos.push_back(e->dos);
     out->host = ns_join_host(out->host_dir, e->host);
     out->is_dir = e->is_dir;
-    if (last && !e->is_dir) ns_remember(out->host_dir, e->dos, e->host);
+    // A DOS name pinned to another entry that is still there stays pinned.
+    if (last && !e->is_dir) {
+      const std::string pinned = ns_remembered(out->host_dir, e->dos);
+      if (pinned.empty() || pinned == e->host || !has_host_entry(entries, pinned))
+        ns_remember(out->host_dir, e->dos, e->host);
+    }
   }
   return 1;
 }

@@ -15,6 +15,7 @@
 
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_errors.h"
+#include "nib/platform/dos_host_names.h"
 #include "nib/platform/dos_namespace.h"
 #include "nib/platform/interrupt.h"
 
@@ -134,6 +135,28 @@ TEST_F(DosNamespace, CreateResolvesExistingNamesAndKeepsNewOnesAsAsked) {
   dos_close(h);
   EXPECT_EQ(host_names(), (std::set<std::string>{"Main.CPP", "fresh.c"}));
   EXPECT_EQ(get("Main.CPP"), "new");
+}
+
+TEST_F(DosNamespace, HostNamesBecomeDosNamesAndNewOnesKeepTheirFileWhenAliasesShift) {
+  put("my file one.c", "one");
+  put("foo.c", "foo");
+  EXPECT_EQ(dos_path_of_host(root + "/my file one.c"), "D:\\MYFILE~1.C");
+  EXPECT_EQ(dos_path_of_typed("D:\\FOO.C"), "D:\\FOO.C");
+  EXPECT_EQ(dos_path_of_typed("d:\\My File One.C"), "D:\\MYFILE~1.C");  // its host name, ignoring case
+  // "my file a.c" sorts first: once it exists it takes ~1 and moves the other
+  // to ~2. The name handed out now is free, and stays with its file.
+  const std::string fresh = dos_path_of_host(root + "/my file a.c");
+  EXPECT_EQ(fresh, "D:\\MYFILE~2.C");
+  EXPECT_EQ(dos_path_of_typed("d:\\my file b.c"), "D:\\MYFILE~3.C");  // never one handed out
+  EXPECT_EQ(dos_path_of_host(root + "/Foo.c"), "D:\\FOO~1.C");         // a case twin to be
+  int h = dos_create(fresh.c_str(), 0);
+  ASSERT_GE(h, 0);
+  dos_write(h, "a", 1);
+  dos_close(h);
+  EXPECT_EQ(get("my file a.c"), "a");
+  EXPECT_EQ(read_dos(fresh.c_str()), "a");
+  EXPECT_EQ(read_dos("d:\\myfile~1.c"), "one");  // resolved before the shift: kept
+  EXPECT_EQ(get("my file one.c"), "one");
 }
 
 TEST_F(DosNamespace, SaveThroughBackupKeepsTheHostSpelling) {
