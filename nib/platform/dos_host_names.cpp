@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "nib/platform/dos_namespace.h"
@@ -132,6 +133,20 @@ std::string dos_path_of_host(const std::string& host) {
        },
        &dos);
   return dos_text(m->drive, dos);
+}
+
+std::string dos_user_config_dir() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string dir;
+  if (xdg != nullptr && xdg[0] == '/') {
+    dir = ns_join_host(xdg, "nib");
+  } else if (home != nullptr && home[0] == '/') {
+    dir = ns_join_host(ns_join_host(home, ".config"), "nib");
+  } else {
+    return "";
+  }
+  return dos_path_of_host(dir);
 }
 
 bool host_entry_exists(const std::string& host) {

@@ -25,4 +25,9 @@ bool host_entry_exists(const std::string& host);
 // be created under. The typed text itself when it names no drive or mount.
 std::string dos_path_of_typed(const std::string& typed);
 
+// The DOS path of the user's configuration directory for the editor:
+// $XDG_CONFIG_HOME/nib, or ~/.config/nib when that variable is not set (or
+// not an absolute path); "" when neither can be told. It need not exist.
+std::string dos_user_config_dir();
+
 }  // namespace nib
