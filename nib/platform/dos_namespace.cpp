@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "nib/platform/dos.h"
@@ -97,6 +98,18 @@ std::string parent_of(const std::string& host) {
   return host.substr(0, slash);
 }
 
+// How many entries of `host_dir` have the name `up` ignoring case, read
+// without naming every entry; -1 when the directory cannot be read.
+int entries_named(const std::string& host_dir, const std::string& up) {
+  DIR* d = opendir(host_dir.c_str());
+  if (!d) return -1;
+  int n = 0;
+  while (struct dirent* e = readdir(d))
+    if (std::strlen(e->d_name) == up.size() && dos_upper(e->d_name) == up) ++n;
+  closedir(d);
+  return n;
+}
+
 // The DOS names of `host` below the mount directory `base` (host components
 // that do not exist are upper-cased).
 void dos_names_below(const std::string& base, const std::string& host, std::vector<std::string>* out) {
@@ -112,7 +125,10 @@ void dos_names_below(const std::string& base, const std::string& host, std::vect
     if (part.empty()) continue;
     std::vector<DosDirEntry> entries;
     const DosDirEntry* e = nullptr;
-    if (ns_list(dir, &entries)) {
+    // A valid 8.3 name no other entry shares is its own DOS name: no need
+    // to name the whole directory (/usr/bin holds thousands).
+    const bool own = dos_valid_83(part) && entries_named(dir, dos_upper(part)) <= 1;
+    if (!own && ns_list(dir, &entries)) {
       for (const DosDirEntry& x : entries)
         if (x.host == part) e = &x;
     }
@@ -148,6 +164,36 @@ bool has_host_entry(const std::vector<DosDirEntry>& entries, const std::string& 
   for (const DosDirEntry& e : entries)
     if (e.host == host) return true;
   return false;
+}
+
+// Looks up the DOS name `name` in `host_dir` without naming every entry
+// (a search along PATH passes directories of thousands): only an alias
+// holds a '~', so any other name can only be an entry's own name
+// upper-cased, or its exact host name. 1 with *found when exactly one entry
+// has the name ignoring case and it is a valid 8.3 name (so its DOS name);
+// 0 when none has it; -1 when only the whole listing can tell (an alias, a
+// name pinned to an entry, case twins, a long name, an unreadable directory).
+int quick_lookup(const std::string& host_dir, const std::string& name, DosDirEntry* found) {
+  const std::string up = dos_upper(name);
+  if (up.find('~') != std::string::npos || remembered.count(host_dir + '\0' + up) != 0) return -1;
+  DIR* d = opendir(host_dir.c_str());
+  if (!d) return -1;
+  int n = 0;
+  unsigned char type = DT_UNKNOWN;
+  while (struct dirent* e = readdir(d)) {
+    if (std::strlen(e->d_name) != up.size() || dos_upper(e->d_name) != up) continue;
+    if (n++ == 0) {
+      found->host = e->d_name;
+      type = e->d_type;
+    }
+  }
+  closedir(d);
+  if (n == 0) return 0;
+  if (n > 1 || !dos_valid_83(found->host)) return -1;
+  found->dos = up;
+  found->is_dir = type == DT_DIR;
+  if (type == DT_UNKNOWN || type == DT_LNK) found->is_dir = is_directory(ns_join_host(host_dir, found->host));
+  return 1;
 }
 
 }  // namespace
@@ -312,10 +358,15 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
   for (std::size_t i = best->parts.size(); i < path.parts.size(); ++i) {
     bool last = i + 1 == path.parts.size();
     if (!out->is_dir) return fail(DOS_PATH_NOT_FOUND);
-    if (!ns_list(out->host, &entries))
-      return fail_errno(errno == ENOENT ? ENOTDIR : errno);
+    DosDirEntry quick;
+    const int seen = quick_lookup(out->host, path.parts[i], &quick);
+    const DosDirEntry* e = seen == 1 ? &quick : nullptr;
+    if (seen < 0) {
+      if (!ns_list(out->host, &entries))
+        return fail_errno(errno == ENOENT ? ENOTDIR : errno);
+      e = ns_find_entry(entries, out->host, path.parts[i]);
+    }
     out->host_dir = out->host;
-    const DosDirEntry* e = ns_find_entry(entries, out->host_dir, path.parts[i]);
     if (!e) {
       if (!last) return fail(DOS_PATH_NOT_FOUND);
       out->exists = out->is_dir = false;
@@ -328,7 +379,7 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
     // A DOS name pinned to another entry that is still there stays pinned.
     if (last && !e->is_dir) {
       const std::string pinned = ns_remembered(out->host_dir, e->dos);
-      if (pinned.empty() || pinned == e->host || !has_host_entry(entries, pinned))
+      if (pinned.empty() || pinned == e->host || (seen < 0 && !has_host_entry(entries, pinned)))
         ns_remember(out->host_dir, e->dos, e->host);
     }
   }
