@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
+#include <set>
 
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_errors.h"
@@ -98,15 +101,80 @@ std::string parent_of(const std::string& host) {
   return host.substr(0, slash);
 }
 
-// How many entries of `host_dir` have the name `up` ignoring case, read
-// without naming every entry; -1 when the directory cannot be read.
-int entries_named(const std::string& host_dir, const std::string& up) {
+// The entries of one host directory as last read, kept while the directory
+// is unchanged: resolving a name reads every directory above it, and
+// reading a directory costs far more than asking whether it changed.
+struct DirListing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime = {}, ctime = {};
+  bool keep = false;                // may be served again while unchanged
+  std::vector<DosDirEntry> entries; // names and kinds, in reading order
+  std::vector<bool> linked;         // a link (or of unknown kind): its kind is asked where it is used
+  bool named = false;               // `assigned` holds the entries with their DOS names
+  std::vector<DosDirEntry> assigned;
+  std::vector<bool> assigned_linked;
+};
+std::map<std::string, DirListing> listings;
+
+bool same_time(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The listing of `host_dir`; null (errno set) when it cannot be read. A
+// listing is served again only when the directory's identity and change
+// times are as they were and it was read well after the last change: a
+// change within the file system's clock tick after a read might leave the
+// times as they were, a change a second after cannot.
+DirListing* read_dir(const std::string& host_dir) {
+  struct stat st;
+  if (stat(host_dir.c_str(), &st) != 0) return nullptr;
+  DirListing& l = listings[host_dir];
+  if (l.keep && l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim) &&
+      same_time(l.ctime, st.st_ctim)) {
+    return &l;
+  }
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
   DIR* d = opendir(host_dir.c_str());
-  if (!d) return -1;
-  int n = 0;
-  while (struct dirent* e = readdir(d))
-    if (std::strlen(e->d_name) == up.size() && dos_upper(e->d_name) == up) ++n;
+  if (!d) {
+    const int err = errno;
+    listings.erase(host_dir);
+    errno = err;
+    return nullptr;
+  }
+  l = DirListing{};
+  l.dev = st.st_dev;
+  l.ino = st.st_ino;
+  l.mtime = st.st_mtim;
+  l.ctime = st.st_ctim;
+  const time_t last_change = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+  l.keep = now.tv_sec - last_change >= 2;
+  errno = 0;
+  while (struct dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    // The kind of a link is asked where it is used: a search passes
+    // directories full of links and needs none of them.
+    l.entries.push_back({name, "", e->d_type == DT_DIR});
+    l.linked.push_back(e->d_type == DT_UNKNOWN || e->d_type == DT_LNK);
+  }
+  const int err = errno;
   closedir(d);
+  if (err != 0) l.keep = false;  // a listing cut short is not kept
+  errno = err;
+  return &l;
+}
+
+// How many entries of `host_dir` have the name `up` ignoring case, told
+// without giving every entry its DOS name; -1 when the directory cannot be
+// read.
+int entries_named(const std::string& host_dir, const std::string& up) {
+  const DirListing* l = read_dir(host_dir);
+  if (!l) return -1;
+  int n = 0;
+  for (const DosDirEntry& e : l->entries)
+    if (e.host.size() == up.size() && dos_upper(e.host) == up) ++n;
   return n;
 }
 
@@ -176,23 +244,22 @@ bool has_host_entry(const std::vector<DosDirEntry>& entries, const std::string& 
 int quick_lookup(const std::string& host_dir, const std::string& name, DosDirEntry* found) {
   const std::string up = dos_upper(name);
   if (up.find('~') != std::string::npos || remembered.count(host_dir + '\0' + up) != 0) return -1;
-  DIR* d = opendir(host_dir.c_str());
-  if (!d) return -1;
+  const DirListing* l = read_dir(host_dir);
+  if (!l) return -1;
   int n = 0;
-  unsigned char type = DT_UNKNOWN;
-  while (struct dirent* e = readdir(d)) {
-    if (std::strlen(e->d_name) != up.size() || dos_upper(e->d_name) != up) continue;
+  bool linked = false;
+  for (std::size_t i = 0; i < l->entries.size(); ++i) {
+    const DosDirEntry& e = l->entries[i];
+    if (e.host.size() != up.size() || dos_upper(e.host) != up) continue;
     if (n++ == 0) {
-      found->host = e->d_name;
-      type = e->d_type;
+      *found = e;
+      linked = l->linked[i];
     }
   }
-  closedir(d);
   if (n == 0) return 0;
   if (n > 1 || !dos_valid_83(found->host)) return -1;
   found->dos = up;
-  found->is_dir = type == DT_DIR;
-  if (type == DT_UNKNOWN || type == DT_LNK) found->is_dir = is_directory(ns_join_host(host_dir, found->host));
+  if (linked) found->is_dir = is_directory(ns_join_host(host_dir, found->host));
   return 1;
 }
 
@@ -214,6 +281,7 @@ int ns_init() {
   initialised = true;
   mounts.clear();
   remembered.clear();
+  listings.clear();
   mounts.push_back({'C', {}, "/"});
   mounts.push_back({'C', {"KESTRUM"}, ns_data_dir_for(self_exe())});
   int ok = 1;
@@ -290,18 +358,22 @@ int ns_parse(const char* path, DosPath* out) {
 
 int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out) {
   out->clear();
-  DIR* d = opendir(host_dir.c_str());
-  if (!d) return 0;
-  while (struct dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    bool dir = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) dir = is_directory(ns_join_host(host_dir, name));
-    out->push_back({name, "", dir});
+  DirListing* l = read_dir(host_dir);
+  if (!l) return 0;
+  const int err = errno;
+  if (!l->named) {
+    l->assigned = l->entries;
+    dos_assign_names(&l->assigned);
+    std::set<std::string> links;
+    for (std::size_t i = 0; i < l->entries.size(); ++i)
+      if (l->linked[i]) links.insert(l->entries[i].host);
+    l->assigned_linked.clear();
+    for (const DosDirEntry& e : l->assigned) l->assigned_linked.push_back(links.count(e.host) != 0);
+    l->named = true;
   }
-  int err = errno;
-  closedir(d);
-  dos_assign_names(out);
+  for (std::size_t i = 0; i < l->assigned.size(); ++i)
+    if (l->assigned_linked[i]) l->assigned[i].is_dir = is_directory(ns_join_host(host_dir, l->assigned[i].host));
+  *out = l->assigned;
   errno = err;
   return 1;
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -157,6 +158,27 @@ TEST_F(DosNamespace, HostNamesBecomeDosNamesAndNewOnesKeepTheirFileWhenAliasesSh
   EXPECT_EQ(read_dos(fresh.c_str()), "a");
   EXPECT_EQ(read_dos("d:\\myfile~1.c"), "one");  // resolved before the shift: kept
   EXPECT_EQ(get("my file one.c"), "one");
+}
+
+TEST_F(DosNamespace, AListingKeptForSpeedNeverHidesAChange) {
+  mkdir((root + "/sub").c_str(), 0755);
+  mkdir((root + "/target").c_str(), 0755);
+  put("sub/a.c", "a");
+  put("target/in.c", "in");
+  ASSERT_EQ(symlink((root + "/target").c_str(), (root + "/sub/lnk").c_str()), 0);
+  // Only a directory unchanged for a while has its listing kept.
+  usleep(2100 * 1000);
+  EXPECT_EQ(read_dos("d:\\sub\\a.c"), "a");
+  EXPECT_EQ(read_dos("d:\\sub\\lnk\\in.c"), "in");
+  // The link's target turns into a file: the directory holding the link is
+  // unchanged, and still the link is no directory any more.
+  std::system(("rm -rf '" + root + "/target' && echo x > '" + root + "/target'").c_str());
+  EXPECT_EQ(read_dos("d:\\sub\\lnk\\in.c"), "<error 3>");
+  put("sub/New.c", "new");  // at once, within the same clock tick
+  EXPECT_EQ(read_dos("d:\\sub\\new.c"), "new");
+  std::rename((root + "/sub/a.c").c_str(), (root + "/sub/b.c").c_str());
+  EXPECT_EQ(read_dos("d:\\sub\\a.c"), "<error 2>");
+  EXPECT_EQ(read_dos("d:\\sub\\b.c"), "a");
 }
 
 TEST_F(DosNamespace, SaveThroughBackupKeepsTheHostSpelling) {
