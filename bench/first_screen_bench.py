@@ -3,7 +3,7 @@
 
 Starts the real programs in a terminal (tmux, 80x25), side by side in the
 same run: the launcher build/bin/nib, the editor build/bin/nibedit and vim
-(`vim --clean`), each on a 100 MB source-like file and on a one-line file.
+(`vim --clean -n`), each on a 100 MB source-like file and on a one-line file.
 A tmux control client watches the pane's output; the time is taken from the
 key that lets the program start until the file's first line has reached the
 terminal. Each figure is the median of several runs, printed beside its
@@ -114,7 +114,9 @@ def main():
         if shutil.which(tool) is None:
             sys.exit("first_screen_bench: %s is needed (tools/setup.sh installs it)" % tool)
     programs = [
-        ("vim", "vim --clean"),
+        # No swap file: a run ended by the benchmark would leave one, and the
+        # next vim would ask about it instead of showing the file.
+        ("vim", "vim --clean -n"),
         ("nib", os.path.join(bin_dir, "nib")),
         ("nibedit", os.path.join(bin_dir, "nibedit")),
     ]
@@ -136,6 +138,8 @@ def main():
             for name, _ in programs:
                 t = times[name]
                 shown = "never" if t is None else "%.1f" % t
+                if 0 < len(samples[name]) < runs:
+                    shown += " (%d runs)" % len(samples[name])
                 if name == "vim":
                     print("%-14s %-8s %10s   (the reference)" % (label, name, shown))
                     continue

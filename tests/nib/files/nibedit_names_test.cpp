@@ -70,6 +70,7 @@ TEST(NibeditNames, EveryNameReachesTheFileTheUserMeant) {
       {"typed", "my file.c", "my file.c"},
       {"typed", "A.c", "A.c"},                            // exactly first
       {"typed", "a.c", "a.c"},
+      {"typed", "my file.c  ", "my file.c"},            // blanks after the name are not its
       {"typed", "sub dir\\long name.txt", "sub dir/Long Name.txt"},
       {"typed", "my_long_notes.txt", "my_long_notes.txt"},
       {"typed", "notes for today.txt", "notes for today.txt"},
