@@ -5,7 +5,8 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(cmake g++ make ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev nasm binutils tmux clang libclang-rt-14-dev python3 time)
+          libncurses-dev nasm binutils tmux clang libclang-rt-14-dev python3 time
+          vim)  # vim: the reference of bench/first_screen_bench.py
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "nib/config/settings_check.h"
 #include "nib/config/settings_layout.h"
 #include "nib/platform/dos.h"
+#include "nib/platform/dos_host_names.h"
 #include "nib/screen/message.h"
 
 namespace nib {
@@ -64,6 +66,8 @@ int find_settings_file(const char* name, int* handle) {
   const char* rest = dos_getenv("PATH");
   if (rest == nullptr) rest = "";
   const std::string_view file(name);
+  // After PATH, the user's own configuration directory.
+  std::string user_dir = dos_user_config_dir();
   found_elsewhere = 0;
   set_cfg_path("", false, file);
   for (;;) {
@@ -75,6 +79,10 @@ int find_settings_file(const char* name, int* handle) {
     ++found_elsewhere;
     for (;;) {
       if (*rest == '\0') {
+        if (!user_dir.empty() && set_cfg_path(user_dir, true, file)) {
+          user_dir.clear();
+          break;
+        }
         set_cfg_path("", false, file);
         return 0;
       }

@@ -1,5 +1,5 @@
-// NIB.CFG, the settings file: looked for in the current directory and then
-// along PATH, loaded once before the screen opens, saved once at exit. Its
+// NIB.CFG, the settings file: looked for in the current directory, along
+// PATH and in the user's configuration directory, loaded once before the screen opens, saved once at exit. Its
 // byte layout is in settings_layout.h.
 #pragma once
 
@@ -20,7 +20,8 @@ extern std::string settings_out_of_range;
 
 // Looks for `name` in the current directory, then in each PATH element in
 // turn (an empty element is the current directory again; an element too long
-// for cfg_path is skipped). 1: found and opened for reading and writing, the
+// for cfg_path is skipped), then in the user's configuration directory
+// (dos_user_config_dir). 1: found and opened for reading and writing, the
 // handle in *handle, cfg_path naming it; 0: not found, cfg_path = name.
 // Tells the user nothing.
 int find_settings_file(const char* name, int* handle);

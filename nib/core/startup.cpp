@@ -17,6 +17,7 @@
 #include "nib/menus/menu.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
+#include "nib/platform/dos_host_names.h"
 #include "nib/screen/display.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/key_input.h"
@@ -52,22 +53,27 @@ void set_file_input(const char* name) {
 }
 
 // Files named on the command line: each into the next buffer, the cursor of
-// the last one taken on its +line.
+// the last one taken on its +line. Each argument is one host path, which the
+// host layer names in DOS names; one that names an existing entry whole has
+// no +line (a file may be called "c++.txt").
 void load_argument_files(int argc, const char* const* argv) {
   for (auto& name : settings.buffer_files) name[0] = '\0';
   std::int32_t target = 0;
   for (int i = 0; i < argc; ++i) {
-    std::string name = argv[i];
+    std::string host = argv[i];
     std::int32_t line = 0;
-    const std::size_t plus = name.find('+');
-    if (plus != std::string::npos) {
-      const long n = std::strtol(name.c_str() + plus + 1, nullptr, 10);
+    const std::size_t plus = host.find('+');
+    if (plus != std::string::npos && !host_entry_exists(host)) {
+      const long n = std::strtol(host.c_str() + plus + 1, nullptr, 10);
       line = n < 1 ? 0 : static_cast<std::int32_t>(n - 1);
-      name.resize(plus);
+      host.resize(plus);
     }
+    std::string name = host.empty() ? host : dos_path_of_host(host);
     if (!holds_file()) {
       load_file(name.c_str());
-      set_file_input(name.c_str());
+      // The name as given, which the prompts resolve as a typed host name
+      // to the same file; its DOS name when it is too long for the field.
+      set_file_input(host.size() < sizeof file_input ? host.c_str() : current_buffer.file_name);
     } else {
       if (select_buffer(current_index + 1) != 0) {
         show_error(MSG_TOO_MANY_FILES);

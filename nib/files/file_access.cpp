@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string>
 
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
@@ -11,6 +12,7 @@
 #include "nib/files/file_names.h"
 #include "nib/files/line_ends.h"
 #include "nib/platform/dos.h"
+#include "nib/platform/dos_host_names.h"
 #include "nib/screen/message.h"
 
 namespace nib {
@@ -22,12 +24,12 @@ char staging[kStagingBytes];  // one chunk's text on its way to the disk
 }  // namespace
 
 int open_file(const char* name, int mode) {
-  if (!split_path(name)) return -1;
+  if (!split_path(dos_path_of_typed(name).c_str())) return -1;
   return mode == kOpenCreate ? dos_create(open_name, DOS_ATTR_NORMAL) : dos_open(open_name, mode);
 }
 
 int create_file_confirm(const char* name) {
-  if (!split_path(name)) return -1;
+  if (!split_path(dos_path_of_typed(name).c_str())) return -1;
   const int existing = dos_open(open_name, DOS_READ);
   if (existing >= 0) {
     dos_close(existing);

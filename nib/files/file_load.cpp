@@ -19,6 +19,10 @@ namespace nib {
 
 namespace {
 
+// Blocks read with fewer lines than the window holds, after which the
+// rows there are so far are shown (64 KB).
+constexpr int kPartScreenBlocks = 32;
+
 bool is_empty_name(const char* name) { return static_cast<unsigned char>(name[0]) <= ' '; }
 
 // An open that failed because nothing of that name exists (a new file), as
@@ -106,6 +110,7 @@ int load_file(const char* name) {
   show_message_with(kMsgLoadingFile, b.file_name);
   bool drawn = false;
   std::int32_t lines = 0;  // newlines read, until the first screenful is drawn
+  int blocks = 0;          // blocks read, until then
   for (TextChunk* c = b.first_chunk;;) {
     if (!load_block(handle, c, &load)) break;
     if (check_interrupt()) {
@@ -117,6 +122,10 @@ int load_file(const char* name) {
       if (lines >= settings.screen_last_row) {
         draw_first_screen();
         drawn = true;
+      } else if (++blocks == kPartScreenBlocks) {
+        // Lines this long keep the first screenful waiting for the whole
+        // file: its first rows are shown now, the rest when it is loaded.
+        draw_first_screen();
       }
     }
     c = chunk_link_after(c);

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "nib/config/settings.h"
 #include "nib/files/edit_buffer.h"
 #include "nib/platform/dos.h"
+#include "nib/platform/dos_host_names.h"
 
 namespace nib {
 
@@ -206,8 +208,11 @@ int split_path(const char* path) {
 
 int compose_file_names(const char* typed, char* file, char* temp, char* backup) {
   char dir[PATH_BYTES];
+  // The host names in it (blanks, long names, case) become DOS names before
+  // anything is cut to 8.3.
+  const std::string dos = dos_path_of_typed(typed);
   const bool ok = [&] {
-    if (!full_path(file, typed)) return false;
+    if (!full_path(file, dos.c_str())) return false;
     normalise_path(file);
     split_path(file);
     backup_directory(file[0], dir);

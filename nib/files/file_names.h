@@ -35,7 +35,8 @@ void normalise_path(char* path);
 int split_path(const char* path);
 
 // Fills the current buffer's file_name, temp_name and backup_name from a
-// typed name: the full normalised path; the backup beside the file, or in
+// typed name: its host names made DOS names by the host layer (a blank or a
+// long name is part of the name there), then the full normalised path; the backup beside the file, or in
 // settings.backup_dir when that names a directory on the file's drive, under
 // the file's own name there, else with the extension "bak" ("old" for a
 // .bak file); the temporary file in the same directory with the extension

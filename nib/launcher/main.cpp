@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nib/core/launcher_area.h"
+#include "nib/core/program_info.h"
 #include "nib/launcher/command_tail.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/launcher_host.h"
@@ -57,6 +58,7 @@ int run_command(const SharedArea& area) {
 }
 
 int launcher_main(int argc, char** argv) {
+  if (print_program_info("nib", argc - 1, argv + 1)) return 0;
   host_catch_ending_signals();
   host_ignore_terminal_signals();
   // An editor started from inside another editor's shell gets its own area.

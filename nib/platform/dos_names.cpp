@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -106,15 +107,37 @@ void dos_assign_names(std::vector<DosDirEntry>* entries) {
     alias_parts(e.host, &base, &ext);
     int& n = next_n[base + "." + ext];
     for (;;) {
-      ++n;
-      std::string tail = "~" + std::to_string(n);
-      std::string name = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
-      if (!ext.empty()) name += "." + ext;
+      std::string name = dos_alias(e.host, ++n);
       if (taken.insert(name).second) {
         e.dos = name;
         break;
       }
     }
+  }
+}
+
+std::string dos_alias(std::string_view host, int n) {
+  std::string base, ext;
+  alias_parts(host, &base, &ext);
+  std::string tail = "~" + std::to_string(n);
+  std::string name = base.substr(0, std::min(base.size(), 8 - tail.size())) + tail;
+  if (!ext.empty()) name += "." + ext;
+  return name;
+}
+
+std::string dos_name_for_new(const std::vector<DosDirEntry>& entries, std::string_view host,
+                             const std::function<bool(const std::string&)>& spoken_for) {
+  std::set<std::string> taken;
+  for (const DosDirEntry& e : entries) taken.insert(e.dos);
+  auto is_free = [&](const std::string& name) { return taken.count(name) == 0 && !spoken_for(name); };
+  std::vector<DosDirEntry> with = entries;
+  with.push_back({std::string(host), "", false});
+  dos_assign_names(&with);
+  for (const DosDirEntry& e : with)
+    if (e.host == host && is_free(e.dos)) return e.dos;
+  for (int n = 1;; ++n) {
+    std::string name = dos_alias(host, n);
+    if (is_free(name)) return name;
   }
 }
 

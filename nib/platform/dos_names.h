@@ -2,6 +2,7 @@
 // and DOS wildcard matching. Pure functions over names; no host access.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,17 @@ bool dos_valid_83(std::string_view name);      // a valid 8.3 name, in any case
 // BASE~N.EXT, N counting up in host order among the entries with the same
 // BASE and EXT and never giving a name another entry already has.
 void dos_assign_names(std::vector<DosDirEntry>* entries);
+
+// The alias BASE~N.EXT of host name `host` (from ~10 on the base is cut to
+// five characters, so the name stays eight).
+std::string dos_alias(std::string_view host, int n);
+
+// The DOS name a new entry `host` gets beside `entries`: the one
+// dos_assign_names would give it once it exists, unless an entry has that
+// name now or `spoken_for` says it is handed out already; then the first
+// alias BASE~N.EXT that is free in both ways.
+std::string dos_name_for_new(const std::vector<DosDirEntry>& entries, std::string_view host,
+                             const std::function<bool(const std::string&)>& spoken_for);
 
 // The entry a DOS name component names (compared ignoring case); failing
 // that, an entry whose host name is exactly `name`. Null when none.

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <map>
+#include <set>
 
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_errors.h"
@@ -97,6 +101,83 @@ std::string parent_of(const std::string& host) {
   return host.substr(0, slash);
 }
 
+// The entries of one host directory as last read, kept while the directory
+// is unchanged: resolving a name reads every directory above it, and
+// reading a directory costs far more than asking whether it changed.
+struct DirListing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime = {}, ctime = {};
+  bool keep = false;                // may be served again while unchanged
+  std::vector<DosDirEntry> entries; // names and kinds, in reading order
+  std::vector<bool> linked;         // a link (or of unknown kind): its kind is asked where it is used
+  bool named = false;               // `assigned` holds the entries with their DOS names
+  std::vector<DosDirEntry> assigned;
+  std::vector<bool> assigned_linked;
+};
+std::map<std::string, DirListing> listings;
+
+bool same_time(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The listing of `host_dir`; null (errno set) when it cannot be read. A
+// listing is served again only when the directory's identity and change
+// times are as they were and it was read well after the last change: a
+// change within the file system's clock tick after a read might leave the
+// times as they were, a change a second after cannot.
+DirListing* read_dir(const std::string& host_dir) {
+  struct stat st;
+  if (stat(host_dir.c_str(), &st) != 0) return nullptr;
+  DirListing& l = listings[host_dir];
+  if (l.keep && l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim) &&
+      same_time(l.ctime, st.st_ctim)) {
+    return &l;
+  }
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  DIR* d = opendir(host_dir.c_str());
+  if (!d) {
+    const int err = errno;
+    listings.erase(host_dir);
+    errno = err;
+    return nullptr;
+  }
+  l = DirListing{};
+  l.dev = st.st_dev;
+  l.ino = st.st_ino;
+  l.mtime = st.st_mtim;
+  l.ctime = st.st_ctim;
+  const time_t last_change = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
+  l.keep = now.tv_sec - last_change >= 2;
+  errno = 0;
+  while (struct dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    // The kind of a link is asked where it is used: a search passes
+    // directories full of links and needs none of them.
+    l.entries.push_back({name, "", e->d_type == DT_DIR});
+    l.linked.push_back(e->d_type == DT_UNKNOWN || e->d_type == DT_LNK);
+  }
+  const int err = errno;
+  closedir(d);
+  if (err != 0) l.keep = false;  // a listing cut short is not kept
+  errno = err;
+  return &l;
+}
+
+// How many entries of `host_dir` have the name `up` ignoring case, told
+// without giving every entry its DOS name; -1 when the directory cannot be
+// read.
+int entries_named(const std::string& host_dir, const std::string& up) {
+  const DirListing* l = read_dir(host_dir);
+  if (!l) return -1;
+  int n = 0;
+  for (const DosDirEntry& e : l->entries)
+    if (e.host.size() == up.size() && dos_upper(e.host) == up) ++n;
+  return n;
+}
+
 // The DOS names of `host` below the mount directory `base` (host components
 // that do not exist are upper-cased).
 void dos_names_below(const std::string& base, const std::string& host, std::vector<std::string>* out) {
@@ -112,7 +193,10 @@ void dos_names_below(const std::string& base, const std::string& host, std::vect
     if (part.empty()) continue;
     std::vector<DosDirEntry> entries;
     const DosDirEntry* e = nullptr;
-    if (ns_list(dir, &entries)) {
+    // A valid 8.3 name no other entry shares is its own DOS name: no need
+    // to name the whole directory (/usr/bin holds thousands).
+    const bool own = dos_valid_83(part) && entries_named(dir, dos_upper(part)) <= 1;
+    if (!own && ns_list(dir, &entries)) {
       for (const DosDirEntry& x : entries)
         if (x.host == part) e = &x;
     }
@@ -144,6 +228,41 @@ std::vector<std::string> dos_dir_of(const std::string& host, char drive) {
   return parts;
 }
 
+bool has_host_entry(const std::vector<DosDirEntry>& entries, const std::string& host) {
+  for (const DosDirEntry& e : entries)
+    if (e.host == host) return true;
+  return false;
+}
+
+// Looks up the DOS name `name` in `host_dir` without naming every entry
+// (a search along PATH passes directories of thousands): only an alias
+// holds a '~', so any other name can only be an entry's own name
+// upper-cased, or its exact host name. 1 with *found when exactly one entry
+// has the name ignoring case and it is a valid 8.3 name (so its DOS name);
+// 0 when none has it; -1 when only the whole listing can tell (an alias, a
+// name pinned to an entry, case twins, a long name, an unreadable directory).
+int quick_lookup(const std::string& host_dir, const std::string& name, DosDirEntry* found) {
+  const std::string up = dos_upper(name);
+  if (up.find('~') != std::string::npos || remembered.count(host_dir + '\0' + up) != 0) return -1;
+  const DirListing* l = read_dir(host_dir);
+  if (!l) return -1;
+  int n = 0;
+  bool linked = false;
+  for (std::size_t i = 0; i < l->entries.size(); ++i) {
+    const DosDirEntry& e = l->entries[i];
+    if (e.host.size() != up.size() || dos_upper(e.host) != up) continue;
+    if (n++ == 0) {
+      *found = e;
+      linked = l->linked[i];
+    }
+  }
+  if (n == 0) return 0;
+  if (n > 1 || !dos_valid_83(found->host)) return -1;
+  found->dos = up;
+  if (linked) found->is_dir = is_directory(ns_join_host(host_dir, found->host));
+  return 1;
+}
+
 }  // namespace
 
 std::string ns_join_host(const std::string& dir, const std::string& name) {
@@ -162,6 +281,7 @@ int ns_init() {
   initialised = true;
   mounts.clear();
   remembered.clear();
+  listings.clear();
   mounts.push_back({'C', {}, "/"});
   mounts.push_back({'C', {"KESTRUM"}, ns_data_dir_for(self_exe())});
   int ok = 1;
@@ -238,23 +358,27 @@ int ns_parse(const char* path, DosPath* out) {
 
 int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out) {
   out->clear();
-  DIR* d = opendir(host_dir.c_str());
-  if (!d) return 0;
-  while (struct dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    bool dir = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) dir = is_directory(ns_join_host(host_dir, name));
-    out->push_back({name, "", dir});
+  DirListing* l = read_dir(host_dir);
+  if (!l) return 0;
+  const int err = errno;
+  if (!l->named) {
+    l->assigned = l->entries;
+    dos_assign_names(&l->assigned);
+    std::set<std::string> links;
+    for (std::size_t i = 0; i < l->entries.size(); ++i)
+      if (l->linked[i]) links.insert(l->entries[i].host);
+    l->assigned_linked.clear();
+    for (const DosDirEntry& e : l->assigned) l->assigned_linked.push_back(links.count(e.host) != 0);
+    l->named = true;
   }
-  int err = errno;
-  closedir(d);
-  dos_assign_names(out);
+  for (std::size_t i = 0; i < l->assigned.size(); ++i)
+    if (l->assigned_linked[i]) l->assigned[i].is_dir = is_directory(ns_join_host(host_dir, l->assigned[i].host));
+  *out = l->assigned;
   errno = err;
   return 1;
 }
 
-int ns_resolve(const DosPath& path, DosResolved* out) {
+const DosMount* ns_mount_for_dos(const DosPath& path) {
   ns_ensure_init();
   const DosMount* best = nullptr;
   for (const DosMount& m : mounts) {
@@ -264,6 +388,32 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
       prefix = dos_upper(path.parts[i]) == m.parts[i];
     if (prefix && (!best || m.parts.size() > best->parts.size())) best = &m;
   }
+  return best;
+}
+
+const DosMount* ns_mount_for_host(const std::string& host) {
+  ns_ensure_init();
+  return mount_for_host(host, 0);
+}
+
+const DosDirEntry* ns_find_entry(const std::vector<DosDirEntry>& entries, const std::string& host_dir,
+                                 const std::string& name) {
+  // A name the layer handed out this run keeps naming the entry it named,
+  // even when a new entry beside it has shifted the aliases since.
+  auto it = remembered.find(host_dir + '\0' + dos_upper(name));
+  if (it != remembered.end())
+    for (const DosDirEntry& e : entries)
+      if (e.host == it->second) return &e;
+  return dos_find_entry(entries, name);
+}
+
+std::string ns_remembered(const std::string& host_dir, const std::string& dos_name) {
+  auto it = remembered.find(host_dir + '\0' + dos_name);
+  return it == remembered.end() ? std::string() : it->second;
+}
+
+int ns_resolve(const DosPath& path, DosResolved* out) {
+  const DosMount* best = ns_mount_for_dos(path);
   if (!best) return fail(DOS_PATH_NOT_FOUND);
   out->dos = best->parts;
   out->host = best->host;
@@ -280,10 +430,15 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
   for (std::size_t i = best->parts.size(); i < path.parts.size(); ++i) {
     bool last = i + 1 == path.parts.size();
     if (!out->is_dir) return fail(DOS_PATH_NOT_FOUND);
-    if (!ns_list(out->host, &entries))
-      return fail_errno(errno == ENOENT ? ENOTDIR : errno);
+    DosDirEntry quick;
+    const int seen = quick_lookup(out->host, path.parts[i], &quick);
+    const DosDirEntry* e = seen == 1 ? &quick : nullptr;
+    if (seen < 0) {
+      if (!ns_list(out->host, &entries))
+        return fail_errno(errno == ENOENT ? ENOTDIR : errno);
+      e = ns_find_entry(entries, out->host, path.parts[i]);
+    }
     out->host_dir = out->host;
-    const DosDirEntry* e = dos_find_entry(entries, path.parts[i]);
     if (!e) {
       if (!last) return fail(DOS_PATH_NOT_FOUND);
       out->exists = out->is_dir = false;
@@ -293,7 +448,12 @@ int ns_resolve(const DosPath& path, DosResolved* out) {
     out->dos.push_back(e->dos);
     out->host = ns_join_host(out->host_dir, e->host);
     out->is_dir = e->is_dir;
-    if (last && !e->is_dir) ns_remember(out->host_dir, e->dos, e->host);
+    // A DOS name pinned to another entry that is still there stays pinned.
+    if (last && !e->is_dir) {
+      const std::string pinned = ns_remembered(out->host_dir, e->dos);
+      if (pinned.empty() || pinned == e->host || (seen < 0 && !has_host_entry(entries, pinned)))
+        ns_remember(out->host_dir, e->dos, e->host);
+    }
   }
   return 1;
 }

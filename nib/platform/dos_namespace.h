@@ -50,6 +50,15 @@ int ns_parse(const char* path, DosPath* out);
 // component exists (out->exists tells about the last); 0 with the DOS error
 // left (DOS_PATH_NOT_FOUND, DOS_INVALID_DRIVE, or a host error).
 int ns_resolve(const DosPath& path, DosResolved* out);
+// The mount holding a DOS path (the longest DOS directory), or the host
+// path `host` (the longest host directory); null when none does.
+const DosMount* ns_mount_for_dos(const DosPath& path);
+const DosMount* ns_mount_for_host(const std::string& host);
+// The entry of host directory `host_dir` (listed in `entries`) that the
+// component `name` names: the entry whose host spelling the layer remembers
+// for that DOS name, else as dos_find_entry finds it. Null when none.
+const DosDirEntry* ns_find_entry(const std::vector<DosDirEntry>& entries, const std::string& host_dir,
+                                 const std::string& name);
 // The entries of a host directory with their DOS names; 1, or 0 with errno.
 int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out);
 // A host path (absolute) as a DOS path "C:\USR\BIN" through the mounts (the
@@ -61,6 +70,8 @@ std::string ns_dos_from_host(const std::string& host);
 // spelling remembered for that DOS name there when that name is free, else
 // `asked` itself.
 std::string ns_new_name(const std::string& host_dir, const std::string& asked);
+// The host spelling remembered for `dos_name` (upper case) in `host_dir`, or "".
+std::string ns_remembered(const std::string& host_dir, const std::string& dos_name);
 // Remembers that `dos_name` in `host_dir` is spelt `host_name` on the host.
 void ns_remember(const std::string& host_dir, const std::string& dos_name, const std::string& host_name);
 

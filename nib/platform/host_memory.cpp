@@ -6,7 +6,7 @@
 
 namespace nib {
 
-void* host_pages_alloc() {
+void* host_pages_alloc(bool huge_pages) {
   // Map twice the size and keep the aligned middle, so that the block can sit
   // on one huge page.
   const std::size_t n = kHostPagesBlock;
@@ -18,7 +18,7 @@ void* host_pages_alloc() {
   std::uintptr_t end = start + 2 * n;
   if (end > aligned + n) munmap(reinterpret_cast<void*>(aligned + n), end - (aligned + n));
   void* block = reinterpret_cast<void*>(aligned);
-  madvise(block, n, MADV_HUGEPAGE);  // a hint: without huge pages the block still works
+  if (huge_pages) madvise(block, n, MADV_HUGEPAGE);  // a hint: without huge pages the block still works
   return block;
 }
 

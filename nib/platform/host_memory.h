@@ -10,8 +10,11 @@ namespace nib {
 constexpr std::size_t kHostPagesBlock = 2u << 20;  // the unit of host_pages_alloc
 
 // A zeroed block of kHostPagesBlock bytes, aligned to its size; null when the
-// host refuses.
-void* host_pages_alloc();
+// host refuses. With `huge_pages` false the block is made of ordinary pages,
+// each zeroed when first touched, so that a block of which only a little is
+// used (the first one, for a small file) does not cost a whole huge page
+// zeroed at start-up.
+void* host_pages_alloc(bool huge_pages = true);
 void host_pages_free(void* block);
 
 }  // namespace nib

@@ -41,7 +41,8 @@ void* pool_chunk() {
     return c;
   }
   if (static_cast<std::size_t>(carve_end - carve_next) < kChunkBytes) {
-    void* block = host_pages_alloc();
+    // The first block serves every small file: its pages come as touched.
+    void* block = host_pages_alloc(!pool_blocks.empty());
     if (block == nullptr) return nullptr;
     pool_blocks.push_back(block);
     carve_next = static_cast<char*>(block);

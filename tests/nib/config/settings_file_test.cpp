@@ -58,6 +58,11 @@ class SettingsFile : public ::testing::Test {
     old_path_ = path ? path : "";
     const std::string mounts = "C:\\DOS\\=" + (root_ / "dos").string() + ";D:\\=" + (root_ / "d").string();
     setenv("NIB_MOUNTS", mounts.c_str(), 1);
+    // The user's configuration directory, tried last: none of these tests
+    // may find the machine's own.
+    const char* home = std::getenv("HOME");
+    old_home_ = home ? home : "";
+    setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
     use_path("");
     settings = kDefaultSettings;
     standin_log().clear();
@@ -65,6 +70,8 @@ class SettingsFile : public ::testing::Test {
   void TearDown() override {
     fs::current_path(old_cwd_);
     setenv("PATH", old_path_.c_str(), 1);
+    setenv("HOME", old_home_.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
     unsetenv("NIB_MOUNTS");
     dos_init();
     fs::remove_all(root_);
@@ -75,7 +82,7 @@ class SettingsFile : public ::testing::Test {
     dos_init();
   }
   fs::path root_, old_cwd_;
-  std::string old_path_;
+  std::string old_path_, old_home_;
 };
 
 TEST_F(SettingsFile, SearchTriesTheCurrentDirectoryThenEachPathElementInOrder) {
@@ -91,10 +98,10 @@ TEST_F(SettingsFile, SearchTriesTheCurrentDirectoryThenEachPathElementInOrder) {
       {"C:\\DOS;D:\\TOOLS\\", {"work", "dos", "d/tools"}, 1, "NIB.CFG", 0, 0},
       {"C:\\DOS;D:\\TOOLS\\", {"dos", "d/tools"}, 1, "C:\\DOS\\NIB.CFG", 7, 1},
       {"C:\\DOS;D:\\TOOLS\\", {"d/tools"}, 1, "D:\\TOOLS\\NIB.CFG", 9, 2},
-      {"C:\\DOS;D:\\TOOLS\\", {}, 0, "NIB.CFG", 0, 3},
+      {"C:\\DOS;D:\\TOOLS\\", {}, 0, "NIB.CFG", 0, 4},  // the user's directory too
       {";C:\\DOS", {"dos"}, 1, "C:\\DOS\\NIB.CFG", 7, 2},  // the empty element: the current directory again
       {"D:;C:\\DOS", {"d"}, 1, "D:NIB.CFG", 2, 1},           // ends in ':': no '\' added
-      {"", {}, 0, "NIB.CFG", 0, 1},
+      {"", {}, 0, "NIB.CFG", 0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -200,6 +207,44 @@ TEST_F(SettingsFile, FileFoundOnPathLoadsAllButTheFileNamesAndIsSavedThere) {
   ASSERT_EQ(saved.size(), 2902u);
   EXPECT_EQ(saved[1310], 6);
   EXPECT_FALSE(fs::exists(root_ / "work" / "NIB.CFG"));
+}
+
+TEST_F(SettingsFile, TheUsersConfigurationDirectoryComesAfterPathAndKeepsTheFile) {
+  Settings stored = kDefaultSettings;
+  stored.tab_width = 4;
+  std::strcpy(stored.buffer_files[0], "c:\\other\\a.c");
+  struct Case {
+    const char* xdg;      // XDG_CONFIG_HOME below the root ("" unset, "rel" not absolute)
+    const char* home;     // HOME below the root
+    const char* at;       // where the file is, below the root
+  };
+  const Case cases[] = {
+      {"xdg", "home", "xdg/nib"},
+      {"", "home", "home/.config/nib"},
+      {"rel", "home", "home/.config/nib"},  // a relative XDG_CONFIG_HOME is not used
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    if (*c.xdg == '\0') {
+      unsetenv("XDG_CONFIG_HOME");
+    } else {
+      setenv("XDG_CONFIG_HOME", std::string(c.xdg) == "rel" ? "rel" : (root_ / c.xdg).c_str(), 1);
+    }
+    setenv("HOME", (root_ / c.home).c_str(), 1);
+    fs::create_directories(root_ / c.at);
+    write_bytes(root_ / c.at / "NIB.CFG", encoded(stored));
+    use_path("C:\\DOS");
+    settings = kDefaultSettings;
+
+    ASSERT_EQ(load_settings(), 1);
+    EXPECT_EQ(settings.tab_width, 4);
+    EXPECT_STREQ(settings.buffer_files[0], "");  // borrowed from elsewhere: no files
+    settings.tab_width = 6;
+    ASSERT_EQ(save_settings(), 1);
+    EXPECT_EQ(read_bytes(root_ / c.at / "NIB.CFG")[1310], 6);
+    EXPECT_FALSE(fs::exists(root_ / "work" / "NIB.CFG"));
+    fs::remove_all(root_ / c.at);
+  }
 }
 
 TEST_F(SettingsFile, SavingKeepsTheHostSpellingOfTheFileItLoaded) {

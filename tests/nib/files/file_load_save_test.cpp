@@ -236,19 +236,30 @@ void spy_show(const std::uint16_t* cells, int rows) {
 }
 
 TEST_F(FileTest, TheFirstScreenfulIsShownWhileTheRestIsStillLoading) {
-  std::string text;
-  for (int i = 1; i <= 5000; ++i) text += "line " + std::to_string(i) + "\r\n";
-  put("long.c", text);
-  VideoBackend spy = headless_video;
-  spy.show = spy_show;
-  display_close();
-  video_use(&spy);
-  display_open();
-  length_when_shown = -1;
-  ASSERT_EQ(load("long.c"), 1);
-  display_close();
-  EXPECT_GT(length_when_shown, 0);
-  EXPECT_LT(length_when_shown, current_buffer.length / 4);  // after the first block or two
+  struct Case {
+    int lines;
+    std::size_t width;  // characters a line holds besides its number
+  };
+  // Short lines, and lines so long that the window's rows come in slowly.
+  for (const Case c : {Case{5000, 0}, Case{30, 100000}}) {
+    SCOPED_TRACE(c.width);
+    std::string text;
+    for (int i = 1; i <= c.lines; ++i) text += "line " + std::to_string(i) + std::string(c.width, 'x') + "\r\n";
+    put("long.c", text);
+    VideoBackend spy = headless_video;
+    spy.show = spy_show;
+    display_close();
+    video_use(&spy);
+    display_open();
+    reset_buffer();
+    length_when_shown = -1;
+    ASSERT_EQ(load("long.c"), 1);
+    EXPECT_GT(length_when_shown, 0);
+    EXPECT_LT(length_when_shown, current_buffer.length / 4);  // after the first blocks
+    // Loaded, the window shows every row.
+    EXPECT_EQ(static_cast<char>(screen_cells[(window_top_row + 1) * 80 + 5] & 0xFF), '2');
+    display_close();
+  }
 }
 
 TEST_F(FileTest, AnUnnamedBufferAsksForANameAtEverySave) {

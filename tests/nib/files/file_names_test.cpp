@@ -65,7 +65,9 @@ TEST_F(FileNames, AnotherDriveUsesItsOwnDirectoryAndOverlongNamesAreRefused) {
   ASSERT_EQ(full_path(out, "D:Notes.Txt"), 1);
   EXPECT_STREQ(out, "d:\\notes.txt");  // D: starts at its root
 
-  std::string deep(90, 'x');
+  std::string deep;  // 8.3 components, so nothing shortens them
+  for (int i = 0; i < 10; ++i) deep += "xxxxxxxx\\";
+  deep += "a.c";
   EXPECT_EQ(full_path(out, ("c:\\" + deep).c_str()), 0);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(names(deep.c_str()), "refused");

@@ -98,3 +98,34 @@ TEST_F(RoundTrip, EditorsOwnExitCodeEndsTheLauncher) {
 
 }  // namespace
 }  // namespace nib
+
+namespace nib {
+namespace {
+
+// --help and --version, from the launcher and from the editor beside it:
+// printed on standard output, exit code 0, no screen, nothing written.
+TEST(ProgramInfo, HelpAndVersionPrintAndEndWithoutStartingTheEditor) {
+  const std::string nib_path = NIB_PATH;
+  const std::string editor = nib_path.substr(0, nib_path.rfind('/') + 1) + "nibedit";
+  struct Case {
+    std::string program, name, args, expected;
+  };
+  const Case cases[] = {
+      {nib_path, "nib", "--help", "Usage: nib [file[+line]]..."},
+      {nib_path, "nib", "a.c --version", "nib: NIB - Kestrum Editor - Version 3.00\n"},
+      {editor, "nibedit", "--help", "Usage: nibedit [file[+line]]..."},
+      {editor, "nibedit", "--version", "nibedit: NIB - Kestrum Editor - Version 3.00\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.args);
+    test::Scratch s;
+    std::string out;
+    // No headless keys: an editor that started would find no terminal and fail.
+    EXPECT_EQ(s.run("PATH= " + c.program + " " + c.args, &out), 0) << out;
+    EXPECT_EQ(out.substr(0, c.expected.size()), c.expected);
+    EXPECT_FALSE(std::filesystem::exists(s.path("NIB.CFG")));
+  }
+}
+
+}  // namespace
+}  // namespace nib

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_errors.h"
+#include "nib/platform/dos_host_names.h"
 #include "nib/platform/dos_namespace.h"
 #include "nib/platform/interrupt.h"
 
@@ -153,6 +155,49 @@ TEST_F(DosNamespace, CreateNewOnlyMakesAFileWhereNothingIsOfThatName) {
   EXPECT_EQ(dos_close(h), 0);
   EXPECT_EQ(get("fresh.$$$"), "mine");
   EXPECT_EQ(dos_create("d:\\fresh.$$$", DOS_CREATE_NEW), -1);
+}
+
+TEST_F(DosNamespace, HostNamesBecomeDosNamesAndNewOnesKeepTheirFileWhenAliasesShift) {
+  put("my file one.c", "one");
+  put("foo.c", "foo");
+  EXPECT_EQ(dos_path_of_host(root + "/my file one.c"), "D:\\MYFILE~1.C");
+  EXPECT_EQ(dos_path_of_typed("D:\\FOO.C"), "D:\\FOO.C");
+  EXPECT_EQ(dos_path_of_typed("d:\\My File One.C"), "D:\\MYFILE~1.C");  // its host name, ignoring case
+  // "my file a.c" sorts first: once it exists it takes ~1 and moves the other
+  // to ~2. The name handed out now is free, and stays with its file.
+  const std::string fresh = dos_path_of_host(root + "/my file a.c");
+  EXPECT_EQ(fresh, "D:\\MYFILE~2.C");
+  EXPECT_EQ(dos_path_of_typed("d:\\my file b.c"), "D:\\MYFILE~3.C");  // never one handed out
+  EXPECT_EQ(dos_path_of_host(root + "/Foo.c"), "D:\\FOO~1.C");         // a case twin to be
+  int h = dos_create(fresh.c_str(), 0);
+  ASSERT_GE(h, 0);
+  dos_write(h, "a", 1);
+  dos_close(h);
+  EXPECT_EQ(get("my file a.c"), "a");
+  EXPECT_EQ(read_dos(fresh.c_str()), "a");
+  EXPECT_EQ(read_dos("d:\\myfile~1.c"), "one");  // resolved before the shift: kept
+  EXPECT_EQ(get("my file one.c"), "one");
+}
+
+TEST_F(DosNamespace, AListingKeptForSpeedNeverHidesAChange) {
+  mkdir((root + "/sub").c_str(), 0755);
+  mkdir((root + "/target").c_str(), 0755);
+  put("sub/a.c", "a");
+  put("target/in.c", "in");
+  ASSERT_EQ(symlink((root + "/target").c_str(), (root + "/sub/lnk").c_str()), 0);
+  // Only a directory unchanged for a while has its listing kept.
+  usleep(2100 * 1000);
+  EXPECT_EQ(read_dos("d:\\sub\\a.c"), "a");
+  EXPECT_EQ(read_dos("d:\\sub\\lnk\\in.c"), "in");
+  // The link's target turns into a file: the directory holding the link is
+  // unchanged, and still the link is no directory any more.
+  std::system(("rm -rf '" + root + "/target' && echo x > '" + root + "/target'").c_str());
+  EXPECT_EQ(read_dos("d:\\sub\\lnk\\in.c"), "<error 3>");
+  put("sub/New.c", "new");  // at once, within the same clock tick
+  EXPECT_EQ(read_dos("d:\\sub\\new.c"), "new");
+  std::rename((root + "/sub/a.c").c_str(), (root + "/sub/b.c").c_str());
+  EXPECT_EQ(read_dos("d:\\sub\\a.c"), "<error 2>");
+  EXPECT_EQ(read_dos("d:\\sub\\b.c"), "a");
 }
 
 TEST_F(DosNamespace, SaveThroughBackupKeepsTheHostSpelling) {
