@@ -81,7 +81,14 @@ void decode_esc(Cursor& c, Instruction& in);
 // into x: a register of the given width for mod 3, else the memory operand.
 void decode_modrm(Cursor& c, std::uint8_t m, Width width, bool wide_register, Operand& x);
 
-// The listing's text of an instruction: "\tmnemonic", then "\t" and the operands.
+// Room instruction_text needs: two operand texts of a Text each, the
+// mnemonic, separators and the slack of its 16-byte name copies.
+constexpr std::size_t kInstructionRoom = 2 * kTextMax + 64;
+
+// The listing's text of an instruction: "\tmnemonic", then "\t" and the
+// operands, written at p (with kInstructionRoom bytes of room); answers its end.
+char* instruction_text(const Instruction& in, char* p);
+// The same appended to t.
 void instruction_text(const Instruction& in, Text& t);
 // The same for the instruction at o.
 void instruction_text(std::uint32_t o, Text& t);

@@ -15,14 +15,6 @@ bool wait_joins(std::uint32_t o) {
          !vec_test_bit(o + 1, current.seg->datalabel);
 }
 
-// Displacement bytes of the ModRM operand: 0, 1, or 2 (mod 2, or the direct address of mod 0 r/m 6).
-unsigned displacement_bytes(std::uint8_t m) {
-  unsigned mod = m >> 6;
-  if (mod == 1) return 1;
-  if (mod == 2 || (mod == 0 && (m & 7) == 6)) return 2;
-  return 0;
-}
-
 Operand reg_operand(unsigned r, bool wide) {
   return {OperandKind::REG, wide ? Width::WORD : Width::BYTE, static_cast<std::uint8_t>(r & 7), 0, 0, 0};
 }
@@ -112,12 +104,7 @@ void decode_modrm(Cursor& c, std::uint8_t m, Width width, bool wide_register, Op
 unsigned instruction_length(std::uint32_t o) {
   Cursor c{o};
   std::uint8_t op = c.peek(), m = c.peek(1);
-  const OpcodeEntry& e = opcode_entry(op);
-  unsigned n = e.attr & OP_LENGTH;
-  if (e.attr & OP_MODRM) {
-    n += displacement_bytes(m);
-    if (e.group != GROUP_NONE && group_entry(e.group, reg_field(m)).adds_immediate) n += (op & 1) ? 2 : 1;
-  }
+  unsigned n = plain_length(op, m);
   if (op == 0x9B && wait_joins(o)) n += instruction_length(o + 1);
   return n;
 }
@@ -125,42 +112,41 @@ unsigned instruction_length(std::uint32_t o) {
 void decode_instruction(std::uint32_t o, Instruction& in) {
   Cursor c{o};
   std::uint8_t op = c.byte();
-  const OpcodeEntry& e = opcode_entry(op);
-  in.offset = o;
-  in.opcode = op;
-  in.wait = false;
-  if (op >= 0xD8 && op <= 0xDF) {
-    c.pos = o;
-    return decode_esc(c, in);
-  }
-  if (op == 0x9B && wait_joins(o)) {
-    in.wait = true;
+  if ((op >= 0xD8 && op <= 0xDF) || (op == 0x9B && wait_joins(o))) {
+    in.offset = o;
+    in.wait = op == 0x9B;
+    c.pos = in.wait ? o + 1 : o;
     decode_esc(c, in);
-    ++in.length;
+    in.length = static_cast<std::uint8_t>(in.length + in.wait);
     return;
   }
 
-  in.mnemonic = e.mnemonic;
-  in.count = e.a == Form::NONE ? 0 : e.b == Form::NONE ? 1 : 2;
-  std::uint8_t m = 0;
+  // Built here and stored once: the record is written only at the end, so
+  // that its stores do not make the image be read again.
+  const OpcodeEntry& e = opcode_entry(op);
+  Instruction r;
+  r.offset = o;
+  r.opcode = op;
+  r.wait = false;
+  r.mnemonic = e.mnemonic;
+  r.count = e.a == Form::NONE ? 0 : e.b == Form::NONE ? 1 : 2;
+  std::uint8_t m = c.peek();
+  r.length = static_cast<std::uint8_t>(plain_length(op, m));
   Operand modrm{};
-  unsigned length = e.attr & OP_LENGTH;
   if (e.attr & OP_MODRM) {
-    m = c.byte();
+    c.byte();
     Form f = e.a == Form::E || e.a == Form::EW || e.a == Form::EP ? e.a : e.b;
     bool wide = f == Form::EW || (op & 1);
     decode_modrm(c, m, modrm_width(f, op & 1), wide, modrm);
-    length += displacement_bytes(m);
     if (e.group != GROUP_NONE) {
       const GroupEntry& g = group_entry(e.group, reg_field(m));
-      in.mnemonic = g.mnemonic;
-      if (g.shown < in.count) in.count = g.shown;
-      if (g.adds_immediate) length += (op & 1) ? 2 : 1;
+      r.mnemonic = g.mnemonic;
+      if (g.shown < r.count) r.count = g.shown;
     }
   }
-  in.length = static_cast<std::uint8_t>(length);
-  if (in.count > 0) in.op[0] = read_form(e.a, op, m, modrm, c);
-  if (in.count > 1) in.op[1] = read_form(e.b, op, m, modrm, c);
+  if (r.count > 0) r.op[0] = read_form(e.a, op, m, modrm, c);
+  if (r.count > 1) r.op[1] = read_form(e.b, op, m, modrm, c);
+  in = r;
 }
 
 void instruction_text(std::uint32_t o, Text& t) {

@@ -199,6 +199,45 @@ static_assert(kOneByteList[0x0F].mnemonic == POP && kOneByteList[0xEB].mnemonic 
 inline const OpcodeEntry& opcode_entry(std::uint8_t op) { return opcodes::kOneByteList[op]; }
 inline const GroupEntry& group_entry(Group g, unsigned reg) { return opcodes::kGroupList[g][reg & 7]; }
 
+namespace opcodes {
+// Displacement bytes of the ModRM operand by ModRM byte: 1 for mod 1; 2 for
+// mod 2 and for the direct address of mod 0 r/m 6.
+constexpr std::array<std::uint8_t, 256> kDisplacement = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (unsigned m = 0; m < 256; ++m) t[m] = (m >> 6) == 1 ? 1 : (m >> 6) == 2 || (m & 0xC7) == 6 ? 2 : 0;
+  return t;
+}();
+
+// Immediate bytes that a group entry of reg field 0 adds past the base length
+// (F6/F7 TEST: byte or word by w), by opcode.
+constexpr std::array<std::uint8_t, 256> kReg0Immediate = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (unsigned op = 0; op < 256; ++op) {
+    const OpcodeEntry& e = kOneByteList[op];
+    if (e.group != GROUP_NONE && kGroupList[e.group][0].adds_immediate) t[op] = (op & 1) ? 2 : 1;
+  }
+  return t;
+}();
+
+constexpr bool only_reg0_adds_immediates() {
+  for (const auto& g : kGroupList)
+    for (unsigned reg = 1; reg < 8; ++reg)
+      if (g[reg].adds_immediate) return false;
+  return true;
+}
+static_assert(only_reg0_adds_immediates(), "kReg0Immediate covers every added immediate");
+static_assert(kReg0Immediate[0xF6] == 1 && kReg0Immediate[0xF7] == 2 && kReg0Immediate[0x80] == 0);
+}  // namespace opcodes
+
+// Bytes of an instruction with opcode op and next byte m, a WAIT counted
+// alone: the base length, the ModRM displacement and an immediate the reg
+// field adds. Table lookups only, since this runs for every instruction.
+inline unsigned plain_length(std::uint8_t op, std::uint8_t m) {
+  std::uint16_t attr = opcodes::kOneByteList[op].attr;
+  unsigned modrm_bytes = opcodes::kDisplacement[m] + ((m & 0x38) == 0 ? opcodes::kReg0Immediate[op] : 0);
+  return (attr & OP_LENGTH) + (attr & OP_MODRM ? modrm_bytes : 0);
+}
+
 // ---------------------------------------------------------------- 8087
 
 // How an operand of the coprocessor maps is found.
