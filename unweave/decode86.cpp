@@ -21,24 +21,52 @@ Operand reg_operand(unsigned r, bool wide) {
 
 Operand imm_operand(std::uint16_t v, Width w, std::uint32_t field) { return {OperandKind::IMM, w, 0, 0, v, field}; }
 
+// The forms that read no byte: registers named by a field of the opcode or
+// the ModRM byte, fixed registers and the constants. Found by table, without
+// a branch on the form, since operands of every form follow each other.
+enum Source : std::uint8_t { FROM_REG_FIELD, FROM_OPCODE_LOW, FROM_OPCODE_ROW, FROM_TABLE };
+struct FixedForm {
+  OperandKind kind;   // NONE: not such a form
+  Width width[2];     // by w
+  Source source;      // where the register number comes from
+  std::uint8_t reg;   // FROM_TABLE: the register number
+  std::uint8_t value; // the constant of an immediate
+};
+
+constexpr std::size_t kForms = static_cast<std::size_t>(Form::THREE) + 1;
+constexpr std::array<FixedForm, kForms> kFixedForms = [] {
+  using K = OperandKind;
+  using W = Width;
+  std::array<FixedForm, kForms> t{};
+  auto set = [&](Form f, FixedForm x) { t[static_cast<std::size_t>(f)] = x; };
+  set(Form::G, {K::REG, {W::BYTE, W::WORD}, FROM_REG_FIELD, 0, 0});
+  set(Form::GW, {K::REG, {W::WORD, W::WORD}, FROM_REG_FIELD, 0, 0});
+  set(Form::S, {K::SREG, {W::WORD, W::WORD}, FROM_REG_FIELD, 0, 0});
+  set(Form::SR, {K::SREG, {W::WORD, W::WORD}, FROM_OPCODE_ROW, 0, 0});
+  set(Form::ZB, {K::REG, {W::BYTE, W::BYTE}, FROM_OPCODE_LOW, 0, 0});
+  set(Form::ZW, {K::REG, {W::WORD, W::WORD}, FROM_OPCODE_LOW, 0, 0});
+  set(Form::AL, {K::REG, {W::BYTE, W::BYTE}, FROM_TABLE, 0, 0});
+  set(Form::AX, {K::REG, {W::WORD, W::WORD}, FROM_TABLE, 0, 0});
+  set(Form::CL, {K::REG, {W::BYTE, W::BYTE}, FROM_TABLE, 1, 0});
+  set(Form::DX, {K::REG, {W::WORD, W::WORD}, FROM_TABLE, 2, 0});
+  set(Form::ONE, {K::IMM, {W::BYTE, W::BYTE}, FROM_TABLE, 0, 1});
+  set(Form::THREE, {K::IMM, {W::BYTE, W::BYTE}, FROM_TABLE, 0, 3});
+  return t;
+}();
+
 // Reads the operand of form f; the cursor stands after the opcode and ModRM byte and their displacement.
 Operand read_form(Form f, std::uint8_t op, std::uint8_t m, const Operand& modrm, Cursor& c) {
   bool w = op & 1;
+  const FixedForm& x = kFixedForms[static_cast<std::size_t>(f)];
+  if (x.kind != OperandKind::NONE) {
+    const std::uint8_t number[4] = {static_cast<std::uint8_t>(reg_field(m)), static_cast<std::uint8_t>(op & 7),
+                                    static_cast<std::uint8_t>((op >> 3) & 3), x.reg};
+    return {x.kind, x.width[w], number[x.source], 0, x.value, 0};
+  }
   switch (f) {
-    case Form::NONE: return {};
     case Form::E:
     case Form::EW:
     case Form::EP: return modrm;
-    case Form::G: return reg_operand(reg_field(m), w);
-    case Form::GW: return reg_operand(reg_field(m), true);
-    case Form::S: return {OperandKind::SREG, Width::WORD, static_cast<std::uint8_t>(reg_field(m)), 0, 0, 0};
-    case Form::SR: return {OperandKind::SREG, Width::WORD, static_cast<std::uint8_t>((op >> 3) & 3), 0, 0, 0};
-    case Form::ZB: return reg_operand(op, false);
-    case Form::ZW: return reg_operand(op, true);
-    case Form::AL: return reg_operand(0, false);
-    case Form::AX: return reg_operand(0, true);
-    case Form::CL: return reg_operand(1, false);
-    case Form::DX: return reg_operand(2, true);
     case Form::IB: return imm_operand(c.byte(), Width::BYTE, c.pos - 1);
     case Form::IBS: {
       std::uint32_t at = c.pos;
@@ -68,10 +96,8 @@ Operand read_form(Form f, std::uint8_t op, std::uint8_t m, const Operand& modrm,
       std::uint32_t at = c.pos;
       return {OperandKind::ADDRESS, w ? Width::WORD : Width::BYTE, 0, 0, c.word(), at};
     }
-    case Form::ONE: return imm_operand(1, Width::BYTE, 0);
-    case Form::THREE: return imm_operand(3, Width::BYTE, 0);
+    default: return {};  // NONE; the fixed forms are found above
   }
-  return {};
 }
 
 Width modrm_width(Form f, bool w) {

@@ -233,10 +233,13 @@ static_assert(kReg0Immediate[0xF6] == 1 && kReg0Immediate[0xF7] == 2 && kReg0Imm
 // alone: the base length, the ModRM displacement and an immediate the reg
 // field adds. Table lookups only, since this runs for every instruction.
 inline unsigned plain_length(std::uint8_t op, std::uint8_t m) {
-  std::uint16_t attr = opcodes::kOneByteList[op].attr;
-  unsigned modrm_bytes = opcodes::kDisplacement[m] + ((m & 0x38) == 0 ? opcodes::kReg0Immediate[op] : 0);
-  return (attr & OP_LENGTH) + (attr & OP_MODRM ? modrm_bytes : 0);
+  unsigned attr = opcodes::kOneByteList[op].attr;
+  unsigned reg0 = 0u - static_cast<unsigned>((m & 0x38) == 0);      // all ones for reg field 0
+  unsigned modrm = 0u - ((attr & OP_MODRM) >> 7);                    // all ones with a ModRM byte
+  unsigned modrm_bytes = opcodes::kDisplacement[m] + (opcodes::kReg0Immediate[op] & reg0);
+  return (attr & OP_LENGTH) + (modrm_bytes & modrm);
 }
+static_assert(OP_MODRM == 1u << 7);
 
 // ---------------------------------------------------------------- 8087
 
