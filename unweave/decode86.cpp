@@ -67,7 +67,10 @@ Operand read_form(Form f, std::uint8_t op, std::uint8_t m, const Operand& modrm,
     case Form::E:
     case Form::EW:
     case Form::EP: return modrm;
-    case Form::IB: return imm_operand(c.byte(), Width::BYTE, c.pos - 1);
+    case Form::IB: {
+      std::uint32_t at = c.pos;
+      return imm_operand(c.byte(), Width::BYTE, at);
+    }
     case Form::IBS: {
       std::uint32_t at = c.pos;
       return imm_operand(static_cast<std::uint16_t>(static_cast<std::int8_t>(c.byte())), Width::BYTE, at);
