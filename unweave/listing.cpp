@@ -181,7 +181,9 @@ void write_code() {
     if (any_label_at(s, o) && !(vec_test_bit(o, s->datalabel) && write_symbol_names(o))) {
       Text t;
       t.add('L').hex(o).add(':');
-      out_mem(t.s, t.n);
+      char* p = out_room(t.n);
+      for (std::size_t k = 0; k < t.n; ++k) p[k] = t.s[k];  // a few bytes just written: no wide copy
+      out_commit(p + t.n);
     }
     // The line is made where it goes, in the output buffer; an instruction
     // whose operand text writes a line of its own first is made apart.
