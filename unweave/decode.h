@@ -27,7 +27,9 @@ struct Cursor {
 };
 
 // What an operand accesses. The 8086 forms carry byte, word or dword (a far
-// pointer); the coprocessor's memory formats carry their number type.
+// pointer); the coprocessor's memory formats carry their number type. A
+// coprocessor instruction's first operand carries the size of its table
+// entry, also on the DF register forms, whose listing shows it.
 enum class Width : std::uint8_t {
   NONE, BYTE, WORD, DWORD,
   INT16, INT32, INT64, REAL32, REAL64, REAL80, BCD80,
@@ -74,11 +76,13 @@ unsigned instruction_length(std::uint32_t o);
 void decode_instruction(std::uint32_t o, Instruction& in);
 
 // The coprocessor instruction (D8-DF with its ModRM byte) at c, as it reads
-// after a WAIT (in.wait set by the caller) or without one.
+// after a WAIT or without one (in.offset and in.wait are the caller's; the
+// length set here does not count the WAIT).
 void decode_esc(Cursor& c, Instruction& in);
 
 // Reads the ModRM operand whose ModRM byte is m (the cursor stands after it)
-// into x: a register of the given width for mod 3, else the memory operand.
+// into x: for mod 3 a word or byte register by wide_register, else the memory
+// operand (or direct address) of the given width.
 void decode_modrm(Cursor& c, std::uint8_t m, Width width, bool wide_register, Operand& x);
 
 // Room instruction_text needs: two operand texts of a Text each, the
