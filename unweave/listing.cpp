@@ -148,7 +148,8 @@ void write_data() {
     }
     if (!db_open) out_str("\tdb\t");
     static const char hex[] = "0123456789abcdef";
-    char byte[3] = {' ', hex[s->data[i] >> 4], hex[s->data[i] & 15]};
+    std::uint8_t value = image_byte(i);
+    char byte[3] = {' ', hex[value >> 4], hex[value & 15]};
     out_mem(byte, 3);
     db_open = true;
     ++i;
