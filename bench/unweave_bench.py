@@ -109,8 +109,9 @@ def make_module(mb, seed=1):
     return bytes(out), bytes(code)
 
 
-def timed(cmd, runs=3):
-    """Best wall time of `runs` runs, and the peak resident size in bytes (from /usr/bin/time,
+def timed(cmd, runs=7):
+    """Best wall time of `runs` runs (other load on the machine only adds to a run), and the
+    peak resident size in bytes (from /usr/bin/time,
     so that the figure is the program's own and not this script's)."""
     best, peak = None, 0
     for _ in range(runs):
@@ -137,13 +138,13 @@ def main():
         open(objpath, "wb").write(obj)
         open(binpath, "wb").write(code)
         t, peak = timed([exe, objpath])
-        to, _ = timed(["objdump", "-D", "-b", "binary", "-m", "i8086", binpath], runs=1)
-        tn, _ = timed(["ndisasm", "-b16", binpath], runs=1)
+        to, _ = timed(["objdump", "-D", "-b", "binary", "-m", "i8086", binpath], runs=3)
+        tn, _ = timed(["ndisasm", "-b16", binpath], runs=3)
         results[mb] = t
         print(f"{mb:>4}M {len(obj):>10} {t:>10.3f} {t / mb:>7.3f} {to:>10.2f} {tn:>10.2f} "
               f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f}")
-    print(f"time 4 MB / 1 MB: {results[4] / results[1]:.2f} (target at most 4.5)")
-    print("targets: unweave at least 10x faster than objdump and 3x faster than ndisasm; peak memory under 16x the object")
+    print(f"time 4 MB / 1 MB: {results[4] / results[1]:.2f} (target at most 4.2)")
+    print("targets: unweave at least 25x faster than objdump and 12x faster than ndisasm; peak memory under 8x the object")
 
 
 if __name__ == "__main__":

@@ -71,38 +71,48 @@ int write_symbol_names(std::uint32_t i) {
   return written;
 }
 
+// What the label pass does at an instruction that branches or waits (op at
+// offset, siz bytes long): marks the target, reports a jump or call table.
+// Answers the bytes to step, which an indirect jump doubles.
+unsigned label_instruction(seg_rec* s, std::uint32_t offset, std::uint8_t op, unsigned siz) {
+  std::uint32_t numbits = vec_numbits(s->codeaddr);
+  std::uint16_t attr = opcode_entry(op).attr;
+  if (attr & OP_REL8) {
+    std::uint32_t target = static_cast<std::uint16_t>(offset + 2 + static_cast<std::int8_t>(image_byte(offset + 1)));
+    if (target < numbits)
+      vec_set_bit(target, s->codeaddr);
+    else
+      out_printf("x%x, numbits = x%x\n", static_cast<unsigned>(target), static_cast<unsigned>(numbits));
+  }
+  if (attr & OP_REL16) {
+    std::uint16_t w = image_word(offset + 1);
+    const fix_rec* f = fix_find(offset + 1, current.segidx);
+    if (!f || fix_frame_method(f) != 2) {
+      if (f) w = static_cast<std::uint16_t>(w + f->targdisp);
+      if (!f || fix_segment_relative(f)) w = static_cast<std::uint16_t>(w + offset + 3);
+      if (w < numbits) vec_set_bit(w, s->codeaddr);
+    }
+  }
+  if (op == 0xFF) {
+    unsigned reg = (image_byte(offset + 1) >> 3) & 7;
+    if (reg == 4 || reg == 5) {
+      err_printf("jmp table at %x, opcode = x%x\n", static_cast<unsigned>(offset), op);
+      return 2 * siz;  // what follows an indirect jump is taken for its table
+    }
+    if (reg == 2 || reg == 3) err_printf("call table at %x\n", static_cast<unsigned>(offset));
+  }
+  return siz;
+}
+
+// One sweep from offset 0 by instruction lengths; most instructions need
+// nothing but their length.
 void label_pass() {
   seg_rec* s = current.seg;
-  std::uint32_t numbits = s->codeaddr ? vec_numbits(s->codeaddr) : 0;
   for (std::uint32_t offset = 0; offset < s->datatop;) {
-    unsigned siz = instruction_length(offset);
-    if (offset + siz > s->datatop) break;
     std::uint8_t op = image_byte(offset);
-    if (opcode_attr[op] & OP_REL8) {
-      std::uint32_t target = static_cast<std::uint16_t>(offset + 2 + static_cast<std::int8_t>(image_byte(offset + 1)));
-      if (target < numbits)
-        vec_set_bit(target, s->codeaddr);
-      else
-        out_printf("x%x, numbits = x%x\n", static_cast<unsigned>(target), static_cast<unsigned>(numbits));
-    }
-    if (opcode_attr[op] & OP_REL16) {
-      std::uint16_t w = image_word(offset + 1);
-      const fix_rec* f = fix_find(offset + 1, current.segidx);
-      if (!f || fix_frame_method(f) != 2) {
-        if (f) w = static_cast<std::uint16_t>(w + f->targdisp);
-        if (!f || fix_segment_relative(f)) w = static_cast<std::uint16_t>(w + offset + 3);
-        if (w < numbits) vec_set_bit(w, s->codeaddr);
-      }
-    }
-    if (op == 0xFF) {
-      unsigned reg = (image_byte(offset + 1) >> 3) & 7;
-      if (reg == 4 || reg == 5) {
-        err_printf("jmp table at %x, opcode = x%x\n", static_cast<unsigned>(offset), op);
-        offset += siz;  // what follows an indirect jump is taken for its table
-      } else if (reg == 2 || reg == 3) {
-        err_printf("call table at %x\n", static_cast<unsigned>(offset));
-      }
-    }
+    unsigned siz = op == 0x9B ? instruction_length(offset) : plain_length(op, image_byte(offset + 1));
+    if (offset + siz > s->datatop) break;
+    if ((opcode_entry(op).attr & (OP_REL8 | OP_REL16)) || op == 0xFF) siz = label_instruction(s, offset, op, siz);
     offset += siz;
   }
 }
@@ -143,8 +153,8 @@ void write_data() {
     }
     if (!db_open) out_str("\tdb\t");
     static const char hex[] = "0123456789abcdef";
-    std::uint8_t v = image_byte(i);
-    char byte[3] = {' ', hex[v >> 4], hex[v & 15]};
+    std::uint8_t value = image_byte(i);
+    char byte[3] = {' ', hex[value >> 4], hex[value & 15]};
     out_mem(byte, 3);
     db_open = true;
     ++i;
@@ -152,23 +162,49 @@ void write_data() {
   end_db_line();
 }
 
+// Whether offset o (below datatop) of segment s needs a label or a name.
+// codeaddr holds every datalabel bit (classification copied them), so one
+// bit answers for both.
+bool any_label_at(const seg_rec* s, std::uint32_t o) { return vec_test_bit(o, s->codeaddr) != 0; }
+
+// Whether making the operand texts of in writes a line into the listing.
+bool reports_while_written(const Instruction& in) {
+  for (unsigned i = 0; i < in.count; ++i)
+    if (in.op[i].kind == OperandKind::IMM && in.op[i].width == Width::WORD && word_text_reports(in.op[i].field))
+      return true;
+  return false;
+}
+
 void write_code() {
   seg_rec* s = current.seg;
   bool sources = objmod.srcopen && objmod.has_lines;
-  Text t;
-  for (std::uint32_t o = 0; o < s->datatop; o += instruction_length(o)) {
+  Instruction in;
+  for (std::uint32_t o = 0; o < s->datatop; o += in.length) {
+    decode_instruction(o, in);
     if (sources)
-      if (unsigned line = line_at(o)) show_source_through(line);
-    if (!(vec_test_bit(o, s->datalabel) && write_symbol_names(o)) && vec_test_bit(o, s->codeaddr)) {
-      t.clear();
+      if (unsigned line_number = line_at(o)) show_source_through(line_number);
+    if (any_label_at(s, o) && !(vec_test_bit(o, s->datalabel) && write_symbol_names(o))) {
+      Text t;
       t.add('L').hex(o).add(':');
-      out_mem(t.s, t.n);
+      char* p = out_room(t.n);
+      for (std::size_t k = 0; k < t.n; ++k) p[k] = t.s[k];  // a few bytes just written: no wide copy
+      out_commit(p + t.n);
     }
-    t.clear();
-    t.add('\t');
-    decode_instruction(o, t);
-    t.add('\n');
-    out_mem(t.s, t.n);
+    // The line is made where it goes, in the output buffer; an instruction
+    // whose operand text writes a line of its own first is made apart.
+    if (reports_while_written(in)) {
+      Text t;
+      t.add('\t');
+      instruction_text(in, t);
+      t.add('\n');
+      out_mem(t.s, t.n);
+      continue;
+    }
+    char* p = out_room(kInstructionRoom + 2);
+    *p++ = '\t';
+    p = instruction_text(in, p);
+    *p++ = '\n';
+    out_commit(p);
   }
 }
 
@@ -192,17 +228,17 @@ void classify_segment(unsigned segidx) {
   if (s->codeaddr) vec_copy(s->codeaddr, s->datalabel);
   const char* cls = name_text(s->classidx);
   if (equal_ignoring_case(cls, "code") || equal_ignoring_case(cls, "prog")) {
-    s->kind = 1, s->prefix = "L";
+    s->kind = SEG_CODE, s->prefix = "L";
   } else if (std::strcmp(cls, "DEBSYM") == 0) {
-    s->kind = 4;
+    s->kind = SEG_DEBSYM;
   } else if (std::strcmp(cls, "DEBTYP") == 0) {
-    s->kind = 5;
+    s->kind = SEG_DEBTYP;
   } else if (s->hasdata) {
-    s->kind = 2, s->prefix = "D";
+    s->kind = SEG_DATA, s->prefix = "D";
   } else {
-    s->kind = 3, s->prefix = "U";
+    s->kind = SEG_EMPTY, s->prefix = "U";
   }
-  if (s->kind == 1) label_pass();
+  if (s->kind == SEG_CODE) label_pass();
 }
 
 void write_segment(unsigned segidx) {
@@ -211,9 +247,9 @@ void write_segment(unsigned segidx) {
   out_str(name);
   out_str("\tsegment\n");
   switch (current.seg->kind) {
-    case 1: write_code(); break;
-    case 4: write_symbol_dump(); break;
-    case 5: write_type_dump(); break;
+    case SEG_CODE: write_code(); break;
+    case SEG_DEBSYM: write_symbol_dump(); break;
+    case SEG_DEBTYP: write_type_dump(); break;
     default: write_data(); break;
   }
   out_str(name);

@@ -16,6 +16,12 @@ void out_flush_checked();
 // The end of the listing: flushes and closes standard output, checked.
 void out_close();
 
+// Room for at least n bytes (n at most 4096) at the end of the buffered
+// listing; out_commit(end) keeps what was written there up to end. Nothing
+// else may be written between the two.
+char* out_room(std::size_t n);
+void out_commit(char* end);
+
 void err_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Where the text goes; null restores standard output (and standard error).
