@@ -1,12 +1,14 @@
 #include "unweave/unweave.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "tk/check.h"
 #include "tk/mem.h"
 #include "unweave/fname.h"
 #include "unweave/list.h"
 #include "unweave/listing.h"
+#include "unweave/nasm_writer.h"
 #include "unweave/objmod.h"
 #include "unweave/omf_read.h"
 #include "unweave/out.h"
@@ -27,7 +29,10 @@ void write_usage() {
 }
 
 int run(void* arg) {
-  const Run& r = *static_cast<const Run*>(arg);
+  Run r = *static_cast<const Run*>(arg);
+  // --nasm: NASM source that assembles back into the module, in place of the listing.
+  bool nasm = r.argc >= 2 && std::strcmp(r.argv[1], "--nasm") == 0;
+  if (nasm) --r.argc, ++r.argv;
   mem_open();
   vec_open();
   list_open();
@@ -45,7 +50,9 @@ int run(void* arg) {
   objmod.objfile = r.object ? r.object : std::fopen(objmod.objname, "rb");
   if (!objmod.objfile) fatal_error("file open error");
 
+  if (nasm) nasm_mute_read();
   read_module();
+  if (nasm) nasm_unmute_read();
 
   if (r.argc == 3) {
     mem_release(objmod.srcname);
@@ -55,14 +62,18 @@ int run(void* arg) {
   }
   if (objmod.has_lines && objmod.srcname && !r.no_source) {
     objmod.srcfile = std::fopen(objmod.srcname, "r");
-    if (!objmod.srcfile) out_printf("Can't open source file '%s'\n", objmod.srcname);
+    if (!objmod.srcfile) out_printf(nasm ? "; Can't open source file '%s'\n" : "Can't open source file '%s'\n", objmod.srcname);
   }
 
   objmod_index();
-  for (int s = 1; s <= objmod.segmenttop; ++s) classify_segment(static_cast<unsigned>(s));
-  for (int s = 1; s <= objmod.segmenttop; ++s) write_segment(static_cast<unsigned>(s));
-  if (objmod.srcfile && objmod.has_lines) write_trailing_source();
-  end_db_line();
+  if (nasm) {
+    write_nasm();
+  } else {
+    for (int s = 1; s <= objmod.segmenttop; ++s) classify_segment(static_cast<unsigned>(s));
+    for (int s = 1; s <= objmod.segmenttop; ++s) write_segment(static_cast<unsigned>(s));
+    if (objmod.srcfile && objmod.has_lines) write_trailing_source();
+    end_db_line();
+  }
 
   objmod_release();
   out_flush();
