@@ -70,17 +70,18 @@ void label_pass() {
   seg_rec* s = current.seg;
   std::uint32_t numbits = s->codeaddr ? vec_numbits(s->codeaddr) : 0;
   for (std::uint32_t offset = 0; offset < s->datatop;) {
-    unsigned siz = instruction_length(offset);
-    if (offset + siz > s->datatop) break;
     std::uint8_t op = image_byte(offset);
-    if (opcode_attr[op] & OP_REL8) {
+    unsigned siz = op == 0x9B ? instruction_length(offset) : plain_length(op, image_byte(offset + 1));
+    if (offset + siz > s->datatop) break;
+    std::uint16_t attr = opcode_entry(op).attr;
+    if (attr & OP_REL8) {
       std::uint32_t target = static_cast<std::uint16_t>(offset + 2 + static_cast<std::int8_t>(image_byte(offset + 1)));
       if (target < numbits)
         vec_set_bit(target, s->codeaddr);
       else
         out_printf("x%x, numbits = x%x\n", static_cast<unsigned>(target), static_cast<unsigned>(numbits));
     }
-    if (opcode_attr[op] & OP_REL16) {
+    if (attr & OP_REL16) {
       std::uint16_t w = image_word(offset + 1);
       const fix_rec* f = fix_find(offset + 1, current.segidx);
       if (!f || fix_frame_method(f) != 2) {
@@ -146,23 +147,41 @@ void write_data() {
   end_db_line();
 }
 
+// Whether offset o (below datatop) of segment s needs a label or a name.
+// codeaddr holds every datalabel bit (classification copied them), so one
+// bit answers for both; it is read as vec.h lays it out, since this test
+// runs for every instruction.
+bool any_label_at(const seg_rec* s, std::uint32_t o) { return (s->codeaddr[o / 16] >> (o % 16)) & 1; }
+
+// Copies a line into the listing in 32-byte blocks: the room and the line
+// buffer both have that much slack, and the blocks are copied without
+// asking each line for its length.
+constexpr std::size_t kBlock = 32;
+void put_line(const char* line, std::size_t n) {
+  char* p = out_room(n + kBlock);
+  for (std::size_t k = 0; k < n; k += kBlock) std::memcpy(p + k, line + k, kBlock);
+  out_commit(p + n);
+}
+
 void write_code() {
   seg_rec* s = current.seg;
   bool sources = objmod.srcfile && objmod.has_lines;
-  Text t;
-  for (std::uint32_t o = 0; o < s->datatop; o += instruction_length(o)) {
+  Instruction in;
+  char line[kInstructionRoom + kBlock];
+  for (std::uint32_t o = 0; o < s->datatop; o += in.length) {
+    decode_instruction(o, in);
     if (sources)
-      if (unsigned line = line_at(o)) show_source_through(line);
-    if (!(vec_test_bit(o, s->datalabel) && write_symbol_names(o)) && vec_test_bit(o, s->codeaddr)) {
-      t.clear();
+      if (unsigned line_number = line_at(o)) show_source_through(line_number);
+    if (any_label_at(s, o) && !(vec_test_bit(o, s->datalabel) && write_symbol_names(o))) {
+      Text t;
       t.add('L').hex(o).add(':');
       out_mem(t.s, t.n);
     }
-    t.clear();
-    t.add('\t');
-    decode_instruction(o, t);
-    t.add('\n');
-    out_mem(t.s, t.n);
+    // Formatted apart from the output: an operand text may write a line of its own first.
+    line[0] = '\t';
+    char* end = instruction_text(in, line + 1);
+    *end++ = '\n';
+    put_line(line, static_cast<std::size_t>(end - line));
   }
 }
 
@@ -186,17 +205,17 @@ void classify_segment(unsigned segidx) {
   if (s->codeaddr) vec_copy(s->codeaddr, s->datalabel);
   const char* cls = name_text(s->classidx);
   if (equal_ignoring_case(cls, "code") || equal_ignoring_case(cls, "prog")) {
-    s->kind = 1, s->prefix = "L";
+    s->kind = SEG_CODE, s->prefix = "L";
   } else if (std::strcmp(cls, "DEBSYM") == 0) {
-    s->kind = 4;
+    s->kind = SEG_DEBSYM;
   } else if (std::strcmp(cls, "DEBTYP") == 0) {
-    s->kind = 5;
+    s->kind = SEG_DEBTYP;
   } else if (s->hasdata) {
-    s->kind = 2, s->prefix = "D";
+    s->kind = SEG_DATA, s->prefix = "D";
   } else {
-    s->kind = 3, s->prefix = "U";
+    s->kind = SEG_EMPTY, s->prefix = "U";
   }
-  if (s->kind == 1) label_pass();
+  if (s->kind == SEG_CODE) label_pass();
 }
 
 void write_segment(unsigned segidx) {
@@ -205,9 +224,9 @@ void write_segment(unsigned segidx) {
   out_str(name);
   out_str("\tsegment\n");
   switch (current.seg->kind) {
-    case 1: write_code(); break;
-    case 4: write_symbol_dump(); break;
-    case 5: write_type_dump(); break;
+    case SEG_CODE: write_code(); break;
+    case SEG_DEBSYM: write_symbol_dump(); break;
+    case SEG_DEBTYP: write_type_dump(); break;
     default: write_data(); break;
   }
   out_str(name);

@@ -11,9 +11,19 @@
 #include "unweave/list.h"
 #include "unweave/vec.h"
 
+// What classification found a segment to be, and so how its body is written.
+enum SegmentKind : std::uint8_t {
+  SEG_UNCLASSIFIED = 0,  // read, not yet classified
+  SEG_CODE = 1,          // class "code" or "prog": decoded into instructions
+  SEG_DATA = 2,          // with contents: db lines
+  SEG_EMPTY = 3,         // no LEDATA or LIDATA named it
+  SEG_DEBSYM = 4,        // class "DEBSYM": the symbol dump
+  SEG_DEBTYP = 5,        // class "DEBTYP": the type dump
+};
+
 struct seg_rec {
   std::uint8_t acbp;        // SEGDEF attribute byte: alignment bits 7-5, combination 4-2
-  std::uint8_t kind;        // 0 after reading; 1 code, 2 data, 3 empty, 4 DEBSYM, 5 DEBTYP
+  SegmentKind kind;         // SEG_UNCLASSIFIED after reading
   std::uint8_t hasdata;     // 1 once a LEDATA or LIDATA named the segment
   const char* prefix;       // label prefix "L", "D" or "U" (static text); null until classified
   std::uint16_t nameidx;    // name table index of the segment name

@@ -29,6 +29,13 @@ void out_mem(const char* s, std::size_t n) {
   used += n;
 }
 
+char* out_room(std::size_t n) {
+  if (n > kSize - used) out_flush();
+  return buffer + used;
+}
+
+void out_commit(char* end) { used = static_cast<std::size_t>(end - buffer); }
+
 void out_str(const char* s) { out_mem(s, std::strlen(s)); }
 
 void out_char(char c) {

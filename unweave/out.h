@@ -10,6 +10,12 @@ void out_char(char c);
 void out_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void out_flush();
 
+// Room for at least n bytes (n at most 4096) at the end of the buffered
+// listing; out_commit(end) keeps what was written there up to end. Nothing
+// else may be written between the two.
+char* out_room(std::size_t n);
+void out_commit(char* end);
+
 void err_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Where the text goes; null restores standard output (and standard error).

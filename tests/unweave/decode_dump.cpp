@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
   out_flush();
   for (int s = 1; s <= objmod.segmenttop; ++s) {
     set_current_segment(static_cast<unsigned>(s));
-    if (current.seg->kind != 1) continue;
+    if (current.seg->kind != SEG_CODE) continue;
     for (std::uint32_t o = 0; o < current.seg->datatop;) {
       Text t;
-      decode_instruction(o, t);
+      instruction_text(o, t);
       unsigned n = instruction_length(o);
       out_flush();
       std::printf("%d %x %u %s\n", s, static_cast<unsigned>(o), n, t.s + 1);

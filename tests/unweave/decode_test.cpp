@@ -36,7 +36,7 @@ std::vector<Decoded> decode_all(const Bytes& code, std::initializer_list<unsigne
   std::vector<Decoded> out;
   for (std::uint32_t o = 0; o < code.size();) {
     Text t;
-    decode_instruction(o, t);
+    instruction_text(o, t);
     unsigned n = instruction_length(o);
     out.push_back({n, std::string(t.s + 1)});
     o += n;
