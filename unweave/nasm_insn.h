@@ -1,5 +1,6 @@
-// One 8086/8087 instruction as NASM source: the text, its length, and the
-// 16-bit fields in it that a fixup may lie on. The text is written so that
+// One 8086/8087 instruction as NASM source, formatted from the decoder's
+// instruction record: the text, its length, and the 16-bit fields in it that
+// a fixup may lie on. The text is written so that
 // NASM encodes it in exactly the original bytes (explicit sizes, `strict`,
 // `short`, `near`, forced displacement sizes); where NASM would choose
 // another encoding the instruction is marked inexact and the writer puts
@@ -34,6 +35,8 @@ bool nasm_fixup_operand(std::uint32_t at, NasmField kind, Text& t);
 bool nasm_has_fixup(std::uint32_t at);
 // The current segment's bytes (iterated data expanded), 0 past its data.
 std::uint8_t nasm_byte(std::uint32_t o);
+// Did iterated data (LIDATA) write this byte? The decoder does not see those.
+bool nasm_iterated(std::uint32_t o);
 // The name of the label at this offset of the current segment, as the
 // writer defines it (a target of a near or short branch); false when there
 // is none, and the caller writes `$$ + offset`.

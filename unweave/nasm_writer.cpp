@@ -971,6 +971,11 @@ std::uint8_t nasm_byte(std::uint32_t o) {
   return image_byte(o);
 }
 
+bool nasm_iterated(std::uint32_t o) {
+  const NasmSeg* n = st.ns;
+  return n && n->iter && o < 0x10000 && vec_test_bit(o, n->iterset);
+}
+
 bool nasm_has_fixup(std::uint32_t at) { return fix_find(at, st.seg) != nullptr; }
 
 bool nasm_label_at(std::uint32_t o, Text& t) {
