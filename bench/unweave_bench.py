@@ -5,7 +5,8 @@ Each module has 64 KB code segments of typical instructions with a fixup
 every few instructions (offsets into a data segment, calls to externals, far
 calls) and a public every few hundred bytes. Prints the conversion time per
 MB, the growth from 1 to 4 MB, the time against objdump and ndisasm on the
-same code bytes, and the peak memory against the object file's size.
+same code bytes, the peak memory against the object file's size, and the
+time of `unweave --nasm` (the NASM source) against the listing's.
 
 usage: bench/unweave_bench.py [path-to-unweave]   (default build/bin/unweave)
 """
@@ -130,7 +131,8 @@ def main():
     work = tempfile.mkdtemp()
     results = {}
     print(f"{'size':>5} {'obj bytes':>10} {'unweave s':>10} {'s/MB':>7} {'objdump s':>10} {'ndisasm s':>10} "
-          f"{'vs objdump':>10} {'vs ndisasm':>10} {'peak/obj':>8}")
+          f"{'vs objdump':>10} {'vs ndisasm':>10} {'peak/obj':>8} {'--nasm s':>9} {'nasm/lst':>8}")
+    nasm_ratios = []
     for mb in (1, 2, 4):
         obj, code = make_module(mb)
         objpath, binpath = os.path.join(work, f"m{mb}.obj"), os.path.join(work, f"m{mb}.bin")
@@ -139,10 +141,13 @@ def main():
         t, peak = timed([exe, objpath])
         to, _ = timed(["objdump", "-D", "-b", "binary", "-m", "i8086", binpath], runs=1)
         tn, _ = timed(["ndisasm", "-b16", binpath], runs=1)
+        tnasm, _ = timed([exe, "--nasm", objpath])
         results[mb] = t
+        nasm_ratios.append(tnasm / t)
         print(f"{mb:>4}M {len(obj):>10} {t:>10.3f} {t / mb:>7.3f} {to:>10.2f} {tn:>10.2f} "
-              f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f}")
+              f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f} {tnasm:>9.3f} {tnasm / t:>7.2f}x")
     print(f"time 4 MB / 1 MB: {results[4] / results[1]:.2f} (target at most 4.5)")
+    print(f"--nasm / listing: at most {max(nasm_ratios):.2f} (target at most 1.5)")
     print("targets: unweave at least 10x faster than objdump and 3x faster than ndisasm; peak memory under 16x the object")
 
 

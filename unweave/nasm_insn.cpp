@@ -1,5 +1,6 @@
 #include "unweave/nasm_insn.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "unweave/decode.h"
@@ -10,6 +11,17 @@ constexpr std::string_view kReg16[8] = {"ax", "cx", "dx", "bx", "sp", "bp", "si"
 constexpr std::string_view kReg8[8] = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
 constexpr std::string_view kSreg[4] = {"es", "cs", "ss", "ds"};
 constexpr std::string_view kBase[8] = {"bx+si", "bx+di", "bp+si", "bp+di", "si", "di", "bp", "bx"};
+
+// Appends a short text without a library call: the formatter's pieces are
+// a few characters each.
+inline Text& put(Text& t, std::string_view v) {
+  if (v.size() > kTextMax - 1 - t.n) return t.add(v);  // cut at the capacity, as add does
+  char* d = t.s + t.n;
+  for (char c : v) *d++ = c;
+  t.n += v.size();
+  *d = '\0';
+  return t;
+}
 
 // The coprocessor instructions that have a wait form keep NASM's no-wait
 // name; the others are named without the "n".
@@ -34,40 +46,40 @@ void mnemonic(const Instruction& in, std::uint8_t m, Text& t) {
     case M::REP:
     case M::REPNE: return;
     case M::CALLN:
-    case M::CALLF: t.add("call"); return;
+    case M::CALLF: put(t, "call"); return;
     case M::JMPF:
-    case M::JMP_SHORT: t.add("jmp"); return;
-    case M::XLAT: t.add("xlatb"); return;
-    case M::WAIT: t.add("fwait"); return;
+    case M::JMP_SHORT: put(t, "jmp"); return;
+    case M::XLAT: put(t, "xlatb"); return;
+    case M::WAIT: put(t, "fwait"); return;
     case M::INT:
-      t.add(in.op[0].kind == OperandKind::IMM && in.op[0].field == 0 ? "int3" : "int");
+      put(t, in.op[0].kind == OperandKind::IMM && in.op[0].field == 0 ? "int3" : "int");
       return;
-    case M::FBSTP: t.add("fbstp"); return;
-    case M::FNOP: t.add("fnop"); return;
+    case M::FBSTP: put(t, "fbstp"); return;
+    case M::FNOP: put(t, "fnop"); return;
     default: break;
   }
   if (!is_fpu(in)) {
-    t.add(text);
+    put(t, text);
     return;
   }
   for (M n : kNoWaitForms)
     if (in.mnemonic == n) {
-      t.add(text);
+      put(t, text);
       return;
     }
   std::string_view plain = text.substr(2);  // "fnadd" is fadd
   bool memory = (m >> 6) != 3;
   if (memory && integer_width(in.op[0].width) && in.mnemonic != M::FILD && in.mnemonic != M::FISTP &&
       in.mnemonic != M::FIST) {
-    t.add("fi").add(plain);  // fild, fist, fistp, fiadd, ...
+    put(t, "fi").add(plain);  // fild, fist, fistp, fiadd, ...
     return;
   }
   // DC's register forms take the D8 names, which NASM reads the other way round.
   if (in.opcode == 0xDC && !memory) {
-    if (in.mnemonic == M::FSUB) return void(t.add("fsubr"));
-    if (in.mnemonic == M::FSUBR) return void(t.add("fsub"));
-    if (in.mnemonic == M::FDIV) return void(t.add("fdivr"));
-    if (in.mnemonic == M::FDIVR) return void(t.add("fdiv"));
+    if (in.mnemonic == M::FSUB) return void(put(t, "fsubr"));
+    if (in.mnemonic == M::FSUBR) return void(put(t, "fsub"));
+    if (in.mnemonic == M::FDIV) return void(put(t, "fdivr"));
+    if (in.mnemonic == M::FDIVR) return void(put(t, "fdiv"));
   }
   t.add('f').add(plain);
 }
@@ -146,7 +158,7 @@ void number(Text& t, unsigned v) {
   if (v < 10)
     t.dec(v);
   else
-    t.add("0x").hex(v);
+    put(t, "0x").hex(v);
 }
 
 void signed_number(Text& t, int v) {
@@ -179,30 +191,30 @@ void memory_operand(Writer& w, const Operand& x, bool sized, Text& t) {
     bool far = mn == Mnemonic::CALLF || mn == Mnemonic::JMPF;
     bool near = mn == Mnemonic::CALL || mn == Mnemonic::JMP;  // NASM's default
     std::string_view size = far ? "far" : near ? "" : size_word(x.width);
-    if (!size.empty()) t.add(size).add(' ');
+    if (!size.empty()) put(t, size).add(' ');
   }
   t.add('[');
-  if (!w.seg.empty()) t.add(w.seg).add(':');
+  if (!w.seg.empty()) put(t, w.seg).add(':');
   if (x.kind == OperandKind::ADDRESS) {
     if (!w.symbolic(t, x.field, NasmField::DISP16)) number(t, x.value);
     t.add(']');
     return;
   }
   if (x.disp_size == 0) {
-    t.add(kBase[x.reg & 7]).add(']');
+    put(t, kBase[x.reg & 7]).add(']');
     return;
   }
   // The displacement follows the opcode and the ModRM byte.
   std::uint32_t at = w.in.offset + 2;
   Text sym;
   if (x.disp_size == 2 && w.symbolic(sym, at, NasmField::DISP16)) {
-    t.add(kBase[x.reg & 7]).add('+').add(sym).add(']');
+    put(t, kBase[x.reg & 7]).add('+').add(sym).add(']');
     return;
   }
   int v = static_cast<std::int16_t>(x.value);
-  if (x.disp_size == 1 && v == 0 && x.reg != 6) t.add("byte ");                // NASM would leave it out
-  if (x.disp_size == 2 && v >= -128 && v <= 127) t.add("word ");               // NASM would take a byte
-  t.add(kBase[x.reg & 7]);
+  if (x.disp_size == 1 && v == 0 && x.reg != 6) put(t, "byte ");                // NASM would leave it out
+  if (x.disp_size == 2 && v >= -128 && v <= 127) put(t, "word ");               // NASM would take a byte
+  put(t, kBase[x.reg & 7]);
   if (v >= 0) t.add('+');
   signed_number(t, v);
   t.add(']');
@@ -211,21 +223,21 @@ void memory_operand(Writer& w, const Operand& x, bool sized, Text& t) {
 // A near or short branch target: a label of this segment, or $$ + offset.
 void target(Text& t, std::uint32_t to) {
   to &= 0xFFFF;
-  if (!nasm_label_at(to, t)) t.add("$$+0x").hex(to);
+  if (!nasm_label_at(to, t)) put(t, "$$+0x").hex(to);
 }
 
 void operand(Writer& w, const Operand& x, bool sized, Text& t) {
   const Instruction& in = w.in;
   switch (x.kind) {
     case OperandKind::NONE: return;
-    case OperandKind::REG: t.add(x.width == Width::BYTE ? kReg8[x.reg & 7] : kReg16[x.reg & 7]); return;
-    case OperandKind::SREG: t.add(kSreg[x.reg & 3]); return;
+    case OperandKind::REG: put(t, x.width == Width::BYTE ? kReg8[x.reg & 7] : kReg16[x.reg & 7]); return;
+    case OperandKind::SREG: put(t, kSreg[x.reg & 3]); return;
     case OperandKind::MEMORY:
     case OperandKind::ADDRESS: return memory_operand(w, x, sized, t);
     case OperandKind::IMM: {
       if (x.width == Width::BYTE) {
         if (in.opcode == 0x83 || in.opcode == 0x6A) {
-          t.add("byte ");
+          put(t, "byte ");
           signed_number(t, static_cast<std::int8_t>(x.value & 0xFF));
         } else {
           number(t, x.value & 0xFF);
@@ -236,22 +248,22 @@ void operand(Writer& w, const Operand& x, bool sized, Text& t) {
       if (w.symbolic(sym, x.field, NasmField::IMM16)) return void(t.add(sym));
       // where NASM has a sign-extended byte form, the word form is asked for
       std::uint8_t op = in.opcode;
-      if ((op < 0x40 && (op & 7) == 5) || op == 0x81 || op == 0x68) t.add("strict word ");
+      if ((op < 0x40 && (op & 7) == 5) || op == 0x81 || op == 0x68) put(t, "strict word ");
       number(t, x.value);
       return;
     }
     case OperandKind::SHORT_TARGET:
-      if (in.mnemonic == Mnemonic::JMP_SHORT || (in.opcode >= 0x70 && in.opcode <= 0x7F)) t.add("short ");
+      if (in.mnemonic == Mnemonic::JMP_SHORT || (in.opcode >= 0x70 && in.opcode <= 0x7F)) put(t, "short ");
       return target(t, x.value);
     case OperandKind::NEAR_TARGET:
-      t.add("near ");
+      put(t, "near ");
       if (!w.symbolic(t, x.field, NasmField::REL16)) target(t, x.field + 2 + x.value);
       return;
     case OperandKind::FAR_TARGET: {
       Text sym;
       if (w.symbolic(sym, x.field, NasmField::FAR)) {
         w.field(x.field + 2, NasmField::FAR);  // the segment word goes with the offset
-        t.add("far ").add(sym);
+        put(t, "far ").add(sym);
         return;
       }
       std::uint16_t segment = static_cast<std::uint16_t>(nasm_byte(x.field + 2) | nasm_byte(x.field + 3) << 8);
@@ -264,47 +276,48 @@ void operand(Writer& w, const Operand& x, bool sized, Text& t) {
       number(t, x.value);
       return;
     }
-    case OperandKind::ST: t.add("st0"); return;
-    case OperandKind::ST_REG: t.add("st").dec(x.reg & 7); return;
+    case OperandKind::ST: put(t, "st0"); return;
+    case OperandKind::ST_REG: put(t, "st").dec(x.reg & 7); return;
   }
 }
 
 bool is_memory(const Operand& x) { return x.kind == OperandKind::MEMORY || x.kind == OperandKind::ADDRESS; }
 
-// The instruction at o, without prefixes of its own.
+// The instruction at o, without prefixes of its own, written into ins.text
+// (which holds at most a segment override).
 void decode_plain(std::uint32_t o, std::string_view seg, NasmInsn& ins, bool* memory) {
   Instruction in;
   decode_instruction(o, in);
   ins.length = in.length;
   std::uint8_t m = nasm_byte(o + 1);
   Writer w{in, seg, ins};
-  Text name;
-  mnemonic(in, m, name);
-  if (name.empty()) return;
-  Text a, b;
-  // A memory operand needs its size where no register and no far target gives it.
-  // (a shift count in CL does not give it).
-  bool sized = in.count == 1 || in.opcode == 0xD2 || in.opcode == 0xD3 ||
-               (in.count == 2 && (in.op[0].kind == OperandKind::IMM || in.op[1].kind == OperandKind::IMM));
-  unsigned shown = in.opcode == 0xCC ? 0 : in.count;  // int3 has its 3 in the name
-  if (shown > 0) operand(w, in.op[0], sized && is_memory(in.op[0]), a);
-  if (shown > 1) operand(w, in.op[1], sized && is_memory(in.op[1]), b);
-  if ((in.opcode == 0xD4 || in.opcode == 0xD5) && m != 10) number(a, m);  // aam and aad with another base
+  Text& t = ins.text;
   bool string = in.count == 0 && ((in.opcode >= 0xA4 && in.opcode <= 0xAF && in.opcode != 0xA8 && in.opcode != 0xA9) ||
                                   in.opcode == 0xD7);
   if (string && !seg.empty()) {  // the override goes before a string instruction
-    ins.text.add(seg).add(' ');
+    put(t, seg).add(' ');
     w.memory = true;
   }
-  ins.text.add(name);
-  if (!a.empty()) {
-    ins.text.add(' ').add(a);
-    if (!b.empty()) ins.text.add(", ").add(b);
+  std::size_t start = t.n;
+  mnemonic(in, m, t);
+  if (t.n == start) return;
+  // A memory operand needs its size where no register and no far target gives
+  // it (a shift count in CL does not give it).
+  bool sized = in.count == 1 || in.opcode == 0xD2 || in.opcode == 0xD3 ||
+               (in.count == 2 && (in.op[0].kind == OperandKind::IMM || in.op[1].kind == OperandKind::IMM));
+  unsigned shown = in.opcode == 0xCC ? 0 : in.count;  // int3 has its 3 in the name
+  for (unsigned k = 0; k < shown; ++k) {
+    std::size_t before = t.n;
+    put(t, k ? ", " : " ");
+    std::size_t at = t.n;
+    operand(w, in.op[k], sized && is_memory(in.op[k]), t);
+    if (t.n == at) t.cut(before);
   }
+  if ((in.opcode == 0xD4 || in.opcode == 0xD5) && m != 10) number(t.add(' '), m);  // aam and aad with another base
   ins.exact = w.exact && nasm_encodes(in, m);
   *memory = w.memory;
   // Bytes of iterated data are not in the image the decoder reads.
-  for (std::uint32_t k = o; k < o + in.length; ++k)
+  for (std::uint32_t k = o; nasm_iter_set && k < o + in.length; ++k)
     if (nasm_iterated(k)) ins.exact = false;
 }
 
@@ -312,15 +325,23 @@ bool is_segment_prefix(std::uint8_t b) { return b == 0x26 || b == 0x2E || b == 0
 bool is_repeat_or_lock(std::uint8_t b) { return b == 0xF0 || b == 0xF2 || b == 0xF3; }
 bool is_string(std::uint8_t b) { return (b >= 0xA4 && b <= 0xA7) || (b >= 0xAA && b <= 0xAF); }
 
+// Back to an empty record without touching the whole text.
+void reset(NasmInsn& ins) {
+  ins.length = 0;
+  ins.exact = false;
+  ins.text.clear();
+  ins.fields = 0;
+}
+
 }  // namespace
 
 void nasm_decode(std::uint32_t o, NasmInsn& ins) {
-  ins = NasmInsn{};
+  reset(ins);
   std::uint8_t op = nasm_byte(o), next = nasm_byte(o + 1);
   bool memory = false;
   if (op == 0x9B) {  // a WAIT is an instruction of its own here
     ins.length = 1;
-    ins.text.add("fwait");
+    put(ins.text, "fwait");
     ins.exact = !nasm_iterated(o);
     return;
   }
@@ -330,9 +351,9 @@ void nasm_decode(std::uint32_t o, NasmInsn& ins) {
       ++ins.length;
       return;
     }
-    ins = NasmInsn{};
+    reset(ins);
     ins.length = 1;
-    ins.text.add(kSreg[(op >> 3) & 3]);  // an override the next instruction does not use
+    put(ins.text, kSreg[(op >> 3) & 3]);  // an override the next instruction does not use
     return;
   }
   if (is_repeat_or_lock(op)) {
@@ -340,16 +361,17 @@ void nasm_decode(std::uint32_t o, NasmInsn& ins) {
       decode_plain(o + 1, {}, ins, &memory);
       bool fits = op == 0xF0 ? memory : is_string(next);
       if (fits && ins.exact && !nasm_iterated(o)) {
-        Text t;
         bool compares = next == 0xA6 || next == 0xA7 || next == 0xAE || next == 0xAF;
-        t.add(op == 0xF0 ? "lock " : op == 0xF2 ? "repne " : compares ? "repe " : "rep ");
-        t.add(ins.text);
-        ins.text = t;
+        std::string_view prefix = op == 0xF0 ? "lock " : op == 0xF2 ? "repne " : compares ? "repe " : "rep ";
+        std::size_t n = ins.text.n;
+        std::memmove(ins.text.s + prefix.size(), ins.text.s, n + 1);
+        std::memcpy(ins.text.s, prefix.data(), prefix.size());
+        ins.text.n = n + prefix.size();
         ++ins.length;
         return;
       }
     }
-    ins = NasmInsn{};
+    reset(ins);
     ins.length = 1;
     ins.text.add(op == 0xF0 ? "lock" : op == 0xF2 ? "repne" : "rep");
     return;
@@ -358,8 +380,4 @@ void nasm_decode(std::uint32_t o, NasmInsn& ins) {
   if (ins.length == 0) ins.length = 1;
 }
 
-unsigned nasm_length(std::uint32_t o) {
-  NasmInsn ins;
-  nasm_decode(o, ins);
-  return ins.length;
-}
+unsigned nasm_length(std::uint32_t o) { return nasm_byte(o) == 0x9B ? 1 : instruction_length(o); }

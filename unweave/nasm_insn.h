@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "unweave/operand.h"
 #include "unweave/text.h"
 
 enum class NasmField : std::uint8_t {
@@ -33,10 +34,16 @@ struct NasmInsn {
 bool nasm_fixup_operand(std::uint32_t at, NasmField kind, Text& t);
 // Is there a fixup starting at this offset of the current segment?
 bool nasm_has_fixup(std::uint32_t at);
+// The bytes iterated data (LIDATA) wrote in the current segment, 64 KB, and
+// the bit vector of which it wrote; null when it wrote none. The decoder does
+// not see those bytes.
+extern const std::uint8_t* nasm_iter_bytes;
+extern const std::uint16_t* nasm_iter_set;
+inline bool nasm_iterated(std::uint32_t o) {
+  return nasm_iter_set && o < 0x10000 && (nasm_iter_set[o / 16] >> (o % 16) & 1);
+}
 // The current segment's bytes (iterated data expanded), 0 past its data.
-std::uint8_t nasm_byte(std::uint32_t o);
-// Did iterated data (LIDATA) write this byte? The decoder does not see those.
-bool nasm_iterated(std::uint32_t o);
+inline std::uint8_t nasm_byte(std::uint32_t o) { return nasm_iterated(o) ? nasm_iter_bytes[o] : image_byte(o); }
 // The name of the label at this offset of the current segment, as the
 // writer defines it (a target of a near or short branch); false when there
 // is none, and the caller writes `$$ + offset`.
@@ -45,6 +52,6 @@ bool nasm_label_at(std::uint32_t o, Text& t);
 // Decodes the instruction at o of the current segment.
 void nasm_decode(std::uint32_t o, NasmInsn& ins);
 
-// The length of the instruction at o, as nasm_decode answers it; for the
-// pass that finds branch targets.
+// The length of the instruction at o, as nasm_decode answers it, without
+// formatting it; for the pass that finds branch targets.
 unsigned nasm_length(std::uint32_t o);

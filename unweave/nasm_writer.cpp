@@ -60,6 +60,9 @@ struct State {
   // Current segment.
   unsigned seg;
   NasmSeg* ns;
+  // The last answer of next_label: the first label at or after label_from.
+  const NasmSeg* label_seg;
+  std::uint32_t label_from, label_next;
 };
 State st;
 
@@ -80,11 +83,6 @@ void muted(const char* s, std::size_t n) {
 }
 
 void put(const Text& t) { out_mem(t.s, t.n); }
-
-void hex_byte(Text& t, unsigned v) {
-  t.add("0x");
-  t.add("0123456789abcdef"[(v >> 4) & 15]).add("0123456789abcdef"[v & 15]);
-}
 
 void number(Text& t, unsigned v) {
   if (v < 10)
@@ -138,6 +136,7 @@ constexpr std::string_view kReserved[] = {
 bool reserved(const char* name) {
   char low[12];
   std::size_t n = std::strlen(name);
+  if (std::memchr(name, '_', n)) return false;  // no keyword has one
   if (n >= sizeof low) return false;
   for (std::size_t i = 0; i < n; ++i) low[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] + 32) : name[i];
   std::string_view w(low, n);
@@ -167,6 +166,15 @@ bool writable_name(const char* name) {
 void note(const char* what, const char* name) {
   ++st.other_notes;
   out_printf("; NASM cannot write this: %s%s%s\n", what, name ? " " : "", name ? name : "");
+}
+
+// The segment the decoder and the writer work on.
+void enter_segment(unsigned s) {
+  st.seg = s;
+  st.ns = &st.segs[s];
+  set_current_segment(s);
+  nasm_iter_bytes = st.ns->iter;
+  nasm_iter_set = st.ns->iterset;
 }
 
 // ----------------------------------------------------------------- labels
@@ -240,6 +248,17 @@ const fix_rec* fixup_at(std::uint32_t at) {
   return f && !st.fix_iterated[f->order] ? f : nullptr;
 }
 
+// The fixups NASM never writes, by location type.
+const char* location_word(unsigned loc) {
+  switch (loc) {
+    case 0: return "a low byte";
+    case 3: return "a pointer";
+    case 4: return "a high byte";
+    case 5: return "a loader-resolved offset";
+    default: return "an undefined location type";
+  }
+}
+
 // The frame NASM takes for a target when no `wrt` says otherwise.
 void default_frame(unsigned tm, unsigned td, bool base, unsigned* fm, unsigned* fd) {
   *fm = tm, *fd = td;
@@ -255,7 +274,7 @@ bool fixup_expression(const fix_rec* f, std::uint32_t at, NasmField kind, bool i
   bool rel = !fix_segment_relative(f);
   std::uint16_t d = field_word(at);
   *why = nullptr;
-  if (loc != 1 && loc != 2) return *why = "a fixup of a byte, a pointer or a loader-resolved offset", false;
+  if (loc != 1 && loc != 2) return *why = location_word(loc), false;
   if (f->targdisp) return *why = "a target displacement in the fixup", false;
   if (fm > 2 || tm > 2) return *why = "a frame number", false;
   if (loc == 2 && (rel || kind == NasmField::DISP16 || kind == NasmField::REL16))
@@ -541,9 +560,7 @@ void prepare() {
     if (fix_target_method(f) != 0 || fix_location(f) != 1 || f->targdisp) continue;
     NasmSeg* from = nseg(f->segidx);
     if (!from || f->offset + 1 >= 0x10000) continue;
-    st.seg = f->segidx;
-    st.ns = from;
-    set_current_segment(f->segidx);
+    enter_segment(f->segidx);
     std::uint16_t d = field_word(f->offset);
     std::uint8_t op = f->offset ? nasm_byte(f->offset - 1) : 0;
     // A near call or jump to another segment names its target; a self-relative
@@ -560,22 +577,18 @@ void find_code() {
   for (int s = 1; s <= st.nsegs; ++s) {
     NasmSeg& n = st.segs[s];
     if (!n.code) continue;
-    st.seg = static_cast<unsigned>(s);
-    st.ns = &n;
-    set_current_segment(st.seg);
-    NasmInsn ins;
+    enter_segment(static_cast<unsigned>(s));
     for (std::uint32_t o = 0; o < n.top;) {
-      nasm_decode(o, ins);
+      unsigned length = nasm_length(o);
       std::uint8_t op = nasm_byte(o);
       std::uint32_t opat = o;
-      if (ins.length >= 2 && (op == 0xF0 || op == 0xF2 || op == 0xF3 || (op & 0xE7) == 0x26)) op = nasm_byte(++opat);
       if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB) {
         want_label(st.seg, (opat + 2 + static_cast<std::int8_t>(nasm_byte(opat + 1))) & 0xFFFF);
       } else if ((op == 0xE8 || op == 0xE9) && !nasm_has_fixup(opat + 1)) {
         std::uint32_t to = (opat + 3 + field_word(opat + 1)) & 0xFFFF;
         if (to < n.top) want_label(st.seg, to);
       }
-      o += ins.length;
+      o += length;
       if (op == 0xFF && ((nasm_byte(opat + 1) >> 3) & 7) >= 4 && ((nasm_byte(opat + 1) >> 3) & 7) <= 5) {
         std::uint32_t next = vec_next_set(o + 1, n.labels);
         for (std::uint32_t k = o; k < next && k < n.top; ++k) vec_set_bit(k, n.data);
@@ -600,10 +613,34 @@ void drop_labels_in_fields() {
 
 // ---------------------------------------------------------------- writing
 
-bool label_inside(std::uint32_t from, std::uint32_t to) {
-  std::uint32_t next = vec_next_set(from + 1, st.ns->labels);
-  return next < to;
+// The first label of the current segment at or after o. The writer asks
+// in rising order, so one answer serves every question up to it.
+std::uint32_t next_label(std::uint32_t o) {
+  if (st.label_seg != st.ns || o < st.label_from || o > st.label_next) {
+    st.label_seg = st.ns;
+    st.label_from = o;
+    st.label_next = vec_next_set(o, st.ns->labels);
+  }
+  return st.label_next;
 }
+
+// Does a fixup start anywhere in [from, to) of the current segment?
+bool fixups_in(std::uint32_t from, std::uint32_t to) {
+  if (!objmod.fixes || st.seg > static_cast<unsigned>(objmod.segmenttop)) return false;
+  const fix_index& x = objmod.fixes[st.seg];
+  if (to > x.limit) to = x.limit;
+  while (from < to) {
+    std::uint32_t word = from / 64, end = std::min(to, (word + 1) * 64);
+    std::uint64_t bits = x.bits[word] >> (from % 64);
+    std::uint32_t span = end - from;
+    if (span < 64) bits &= (std::uint64_t{1} << span) - 1;
+    if (bits) return true;
+    from = end;
+  }
+  return false;
+}
+
+bool label_inside(std::uint32_t from, std::uint32_t to) { return next_label(from + 1) < to; }
 
 void write_labels(std::uint32_t o) {
   if (!vec_test_bit(o, st.ns->labels)) return;
@@ -657,16 +694,24 @@ struct DbLine {
   }
   void add(std::uint8_t b) {
     if (n == 16) flush();
-    t.add(n ? ", " : "\tdb\t");
-    hex_byte(t, b);
+    static constexpr char kHex[] = "0123456789abcdef";
+    char item[6] = {',', ' ', '0', 'x', kHex[b >> 4], kHex[b & 15]};
+    if (n)
+      t.add(item, 6);
+    else
+      t.add("\tdb\t", 4).add(item + 2, 4);
     ++n;
   }
 };
 
 void report(const fix_rec* f, const char* why) {
   ++st.cannot;
-  out_printf("; NASM cannot write this fixup: %s (offset %04x, lcfd %04x, fd %x, td %x, targdisp %04x)\n", why,
-             static_cast<unsigned>(f->offset), f->lcfd, f->fd, f->td, f->targdisp);
+  Text t;
+  t.add("; NASM cannot write this fixup: ").add(why).add(" (lcfd ").hex(f->lcfd).add("h fd ").hex(f->fd);
+  t.add("h td ").hex(f->td).add('h');
+  if (f->targdisp) t.add(" targdisp ").hex(f->targdisp).add('h');
+  t.add(")\n");
+  put(t);
 }
 
 // Bytes [a, b) of the current segment as db and dw lines, every fixup on
@@ -701,8 +746,7 @@ void write_data(std::uint32_t a, std::uint32_t b, const char* comment) {
       i += 2;
       continue;
     }
-    if (!why) why = size != 2 ? "a fixup of a byte, a pointer or a loader-resolved offset"
-                              : "its field runs into a label or past the data";
+    if (!why) why = size != 2 ? location_word(fix_location(f)) : "a field that runs into a label or past the data";
     report(f, why);
     for (unsigned k = 0; k < size && i < b; ++k) db.add(nasm_byte(i++));
   }
@@ -732,12 +776,12 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   nasm_decode(o, ins);
   std::uint32_t end = o + ins.length;
   if (end > limit || label_inside(o, end)) {
-    std::uint32_t next = std::min(limit, vec_next_set(o + 1, st.ns->labels));
+    std::uint32_t next = std::min(limit, next_label(o + 1));
     write_data(o, std::max(o + 1, next), nullptr);
     return std::max(o + 1, next) - o;
   }
   bool fields_ok = ins.exact && !ins.text.empty();
-  if (fields_ok) {
+  if (fields_ok && fixups_in(o, end)) {
     for (std::uint32_t k = o; k < end; ++k) {
       if (!fix_find(k, st.seg)) continue;
       bool listed = false;
@@ -748,15 +792,15 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   if (fields_ok) {
     for (unsigned i = 0; i < ins.fields; ++i)
       if (const fix_rec* f = fixup_at(ins.field_at[i])) st.fix_done[f->order] = 1;
-    Text t;
-    t.add('\t').add(ins.text).add('\n');
-    put(t);
+    out_char('\t');
+    out_mem(ins.text.s, ins.text.n);
+    out_char('\n');
     return ins.length;
   }
   ++st.as_db;
   // The bytes go down as data, with any fixup field that runs past them.
-  std::uint32_t stop = std::min(limit, vec_next_set(o + 1, st.ns->labels));
-  for (std::uint32_t k = o; k < end && end < stop; ++k)
+  std::uint32_t stop = std::min(limit, next_label(o + 1));
+  for (std::uint32_t k = o; k < end && end < stop && fixups_in(o, end); ++k)
     if (const fix_rec* f = fix_find(k, st.seg)) end = std::min(stop, std::max(end, k + fixup_size(f)));
   write_data(o, end, ins.text.empty() ? "(no instruction)" : ins.text.s);
   return end - o;
@@ -827,9 +871,7 @@ void write_debug_dump(unsigned kind) {
 }
 
 void write_body(unsigned s) {
-  st.seg = s;
-  st.ns = &st.segs[s];
-  set_current_segment(s);
+  enter_segment(s);
   NasmSeg& n = *st.ns;
   const seg_rec* r = seg_at(s);
   out_char('\n');
@@ -846,7 +888,7 @@ void write_body(unsigned s) {
       continue;
     }
     // Data runs to the next label, or to where code starts again.
-    std::uint32_t stop = std::min(top, vec_next_set(o + 1, n.labels));
+    std::uint32_t stop = std::min(top, next_label(o + 1));
     if (n.code)
       for (std::uint32_t k = o + 1; k < stop; ++k)
         if (!vec_test_bit(k, n.data)) {
@@ -959,22 +1001,16 @@ void release() {
   mem_release(st.fix_done);
   mem_release(st.pub_local);
   st = State{};
+  nasm_iter_bytes = nullptr;
+  nasm_iter_set = nullptr;
 }
 
 }  // namespace
 
 // ------------------------------------------------- the formatter's hooks
 
-std::uint8_t nasm_byte(std::uint32_t o) {
-  const NasmSeg* n = st.ns;
-  if (n && n->iter && o < 0x10000 && vec_test_bit(o, n->iterset)) return n->iter[o];
-  return image_byte(o);
-}
-
-bool nasm_iterated(std::uint32_t o) {
-  const NasmSeg* n = st.ns;
-  return n && n->iter && o < 0x10000 && vec_test_bit(o, n->iterset);
-}
+const std::uint8_t* nasm_iter_bytes;
+const std::uint16_t* nasm_iter_set;
 
 bool nasm_has_fixup(std::uint32_t at) { return fix_find(at, st.seg) != nullptr; }
 
