@@ -31,6 +31,8 @@ struct NasmSeg {
   std::uint32_t top;      // one past the last data byte (LEDATA or LIDATA)
   std::uint32_t extent;   // offsets a label may take: through max(top, length, publics)
   vec labels;             // offsets that get a label; extent + 1 bits
+  vec pubs;               // offsets of publics and local symbols; extent + 1 bits
+  unsigned group;         // the first group that has the segment, 0 for none
   vec data;               // offsets of a code segment that are data, not code
   bool code, absolute;
 };
@@ -179,9 +181,14 @@ void enter_segment(unsigned s) {
 
 // ----------------------------------------------------------------- labels
 
+// A bit of a vector the writer sized itself (b within it).
+inline bool bit(const std::uint16_t* v, std::uint32_t b) { return v && (v[b / 16] >> (b % 16) & 1); }
+
 NasmSeg* nseg(unsigned s) { return s >= 1 && s <= static_cast<unsigned>(st.nsegs) ? &st.segs[s] : nullptr; }
 
 const pub_rec* public_at(unsigned s, std::uint32_t o) {
+  const NasmSeg* n = nseg(s);
+  if (n && (o > n->extent || !bit(n->pubs, o))) return nullptr;
   pub_rec** end;
   pub_rec** p = pub_first_at(s, o, &end);
   return p && p != end && (*p)->offset == o ? *p : nullptr;
@@ -195,7 +202,15 @@ void want_label(unsigned s, std::uint32_t o) {
 
 void generated_label(Text& t, unsigned s, std::uint32_t o) {
   const NasmSeg* n = nseg(s);
-  t.add(n && n->code ? 'L' : 'D').dec(s).add('_').hex(o);
+  char name[24];
+  int k = sizeof name;
+  do name[--k] = "0123456789ABCDEF"[o & 15], o >>= 4;
+  while (o);
+  name[--k] = '_';
+  do name[--k] = static_cast<char>('0' + s % 10), s /= 10;
+  while (s);
+  name[--k] = n && n->code ? 'L' : 'D';
+  t.add(name + k, sizeof name - static_cast<unsigned>(k));
 }
 
 // The label at o of segment s (which has one): its first public, else a
@@ -210,7 +225,7 @@ void label_name(Text& t, unsigned s, std::uint32_t o) {
 // Offset o of segment s as a label and an addend.
 void label_ref(Text& t, unsigned s, std::uint16_t o) {
   const NasmSeg* n = nseg(s);
-  if (n && o <= n->extent && vec_test_bit(o, n->labels)) return label_name(t, s, o);
+  if (n && o <= n->extent && bit(n->labels, o)) return label_name(t, s, o);
   label_name(t, s, 0);
   addend(t, o);
 }
@@ -223,11 +238,16 @@ const char* ext_name(unsigned n) {
 }
 
 // The first group that has segment s, 0 for none: NASM's frame for it.
-unsigned group_of(unsigned s) {
+unsigned first_group(unsigned s) {
   for (int g = 1; g <= objmod.grouptop; ++g)
     for (list_node* m = objmod.grps[g - 1].members; m; m = m->next)
       if (reinterpret_cast<std::uintptr_t>(m->data) == s) return static_cast<unsigned>(g);
   return 0;
+}
+
+unsigned group_of(unsigned s) {
+  const NasmSeg* n = nseg(s);
+  return n ? n->group : 0;
 }
 
 // A frame or target by method and datum, as NASM writes it.
@@ -468,12 +488,23 @@ void scan_records() {
   int segs = 0, fixcount = 0, pubs = 0, ext = 0;
   bool iterated = false;
   std::uint8_t thread_methods[8] = {};
+  std::uint32_t room = 0;
   for (;;) {
+    // The read phase has framed and tested every record already.
     objmod.recpos = std::ftell(f);
     int type = std::getc(f);
-    if (type == EOF) break;
+    int lo = type == EOF ? EOF : std::getc(f);
+    int hi = lo == EOF ? EOF : std::getc(f);
+    if (hi == EOF) break;
+    std::uint32_t length = static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 8;
+    if (length == 0) break;
     objmod.rectype = static_cast<std::uint8_t>(type);
-    read_record();
+    if (length - 1 > room) {
+      room = length - 1;
+      objmod.rec = static_cast<std::uint8_t*>(mem_resize(objmod.rec, room));
+    }
+    objmod.reclen = static_cast<std::uint32_t>(std::fread(objmod.rec, 1, length - 1, f));
+    std::getc(f);  // the checksum
     switch (type) {
       case 0x98: {
         std::uint8_t acbp = rec_byte(0);
@@ -546,8 +577,12 @@ void prepare() {
     for (pub_rec** p = pub_first_at(static_cast<unsigned>(s), 0, &end); p && p != end; ++p)
       n.extent = std::max<std::uint32_t>(n.extent, (*p)->offset);
     n.labels = vec_new(n.extent + 1);
-    for (pub_rec** p = pub_first_at(static_cast<unsigned>(s), 0, &end); p && p != end; ++p)
+    n.pubs = vec_new(n.extent + 1);
+    for (pub_rec** p = pub_first_at(static_cast<unsigned>(s), 0, &end); p && p != end; ++p) {
       vec_set_bit((*p)->offset, n.labels);
+      vec_set_bit((*p)->offset, n.pubs);
+    }
+    n.group = first_group(static_cast<unsigned>(s));
     if (n.code && n.top) n.data = vec_new(n.top);
   }
   if (st.has_start) want_label(st.start_seg, st.start_offset);
@@ -643,11 +678,12 @@ bool fixups_in(std::uint32_t from, std::uint32_t to) {
 bool label_inside(std::uint32_t from, std::uint32_t to) { return next_label(from + 1) < to; }
 
 void write_labels(std::uint32_t o) {
-  if (!vec_test_bit(o, st.ns->labels)) return;
+  if (!bit(st.ns->labels, o)) return;
   Text t;
   pub_rec** end;
   bool any = false;
-  for (pub_rec** p = pub_first_at(st.seg, o, &end); p && p != end && (*p)->offset == o; ++p) {
+  for (pub_rec** p = bit(st.ns->pubs, o) ? pub_first_at(st.seg, o, &end) : nullptr;
+       p && p != end && (*p)->offset == o; ++p) {
     t.clear();
     symbol(t, (*p)->name);
     t.add(':');
@@ -882,7 +918,7 @@ void write_body(unsigned s) {
   for (std::uint32_t o = 0; o < top;) {
     write_start(o);
     write_labels(o);
-    if (n.code && !vec_test_bit(o, n.data)) {
+    if (n.code && !bit(n.data, o)) {
       write_source_through(o);
       o += write_instruction(o, top);
       continue;
@@ -891,7 +927,7 @@ void write_body(unsigned s) {
     std::uint32_t stop = std::min(top, next_label(o + 1));
     if (n.code)
       for (std::uint32_t k = o + 1; k < stop; ++k)
-        if (!vec_test_bit(k, n.data)) {
+        if (!bit(n.data, k)) {
           stop = k;
           break;
         }
@@ -992,6 +1028,7 @@ void release() {
     mem_release(st.segs[s].iter);
     vec_delete(st.segs[s].iterset);
     vec_delete(st.segs[s].labels);
+    vec_delete(st.segs[s].pubs);
     vec_delete(st.segs[s].data);
   }
   mem_release(st.segs);
@@ -1015,7 +1052,7 @@ const std::uint16_t* nasm_iter_set;
 bool nasm_has_fixup(std::uint32_t at) { return fix_find(at, st.seg) != nullptr; }
 
 bool nasm_label_at(std::uint32_t o, Text& t) {
-  if (!st.ns || !st.ns->labels || o > st.ns->extent || !vec_test_bit(o, st.ns->labels)) return false;
+  if (!st.ns || !st.ns->labels || o > st.ns->extent || !bit(st.ns->labels, o)) return false;
   label_name(t, st.seg, o);
   return true;
 }
