@@ -146,11 +146,15 @@ struct Writer {
     }
   }
   // The fixup on a 16-bit field, written symbolically; true when there is one.
+  // One NASM cannot write leaves the instruction inexact and the number shown.
   bool symbolic(Text& t, std::uint32_t at, NasmField kind) {
     if (!nasm_has_fixup(at)) return false;
     field(at, kind);
-    if (!nasm_fixup_operand(at, kind, t)) exact = false;
-    return true;
+    std::size_t before = t.n;
+    if (nasm_fixup_operand(at, kind, t)) return true;
+    t.cut(before);
+    exact = false;
+    return false;
   }
 };
 
@@ -267,7 +271,7 @@ void operand(Writer& w, const Operand& x, bool sized, Text& t) {
         return;
       }
       std::uint16_t segment = static_cast<std::uint16_t>(nasm_byte(x.field + 2) | nasm_byte(x.field + 3) << 8);
-      if (nasm_has_fixup(x.field + 2)) {
+      if (nasm_has_fixup(x.field + 2) || nasm_has_fixup(x.field)) {
         w.field(x.field + 2, NasmField::FAR);
         w.exact = false;
       }

@@ -268,6 +268,16 @@ const fix_rec* fixup_at(std::uint32_t at) {
   return f && !st.fix_iterated[f->order] ? f : nullptr;
 }
 
+// Does a frame or target (methods 0-2) name a segment, group or external
+// whose name NASM can read?
+bool names_something(unsigned method, unsigned datum) {
+  switch (method) {
+    case 0: return seg_at(datum) && writable_name(seg_name(datum));
+    case 1: return grp_at(datum) && writable_name(grp_name(datum));
+    default: return ext_at(datum) && writable_name(ext_name(datum));
+  }
+}
+
 // The fixups NASM never writes, by location type.
 const char* location_word(unsigned loc) {
   switch (loc) {
@@ -297,6 +307,8 @@ bool fixup_expression(const fix_rec* f, std::uint32_t at, NasmField kind, bool i
   if (loc != 1 && loc != 2) return *why = location_word(loc), false;
   if (f->targdisp) return *why = "a target displacement in the fixup", false;
   if (fm > 2 || tm > 2) return *why = "a frame number", false;
+  if (!names_something(tm, f->td) || !names_something(fm, f->fd))
+    return *why = "a target or frame that names nothing NASM can write", false;
   if (loc == 2 && (rel || kind == NasmField::DISP16 || kind == NasmField::REL16))
     return *why = "a segment base in this field", false;
   if (loc == 1 && tm == 1) return *why = "an offset from a group", false;

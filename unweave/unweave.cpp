@@ -95,9 +95,10 @@ int unweave_main(int argc, char** argv) {
   return run(&r);
 }
 
-int unweave_run_bytes(const std::uint8_t* data, std::size_t size) {
-  static char prog[] = "unweave", name[] = "fuzz.obj";
-  char* argv[] = {prog, name, nullptr};
+int unweave_run_bytes(const std::uint8_t* data, std::size_t size, bool nasm) {
+  static char prog[] = "unweave", option[] = "--nasm", name[] = "fuzz.obj";
+  char* plain[] = {prog, name, nullptr};
+  char* with_nasm[] = {prog, option, name, nullptr};
   // fmemopen refuses an empty buffer; an empty module is a file that ends at once.
   static const std::uint8_t none = 0;
   std::FILE* f = fmemopen(const_cast<std::uint8_t*>(size ? data : &none), size ? size : 1, "rb");
@@ -106,7 +107,7 @@ int unweave_run_bytes(const std::uint8_t* data, std::size_t size) {
   out_set_sink(discard, discard);
   tk::set_flush_hook(out_flush);
   mem_track(true);
-  Run r{2, argv, f, true};
+  Run r{nasm ? 3 : 2, nasm ? with_nasm : plain, f, true};
   int status = tk::run_trapped(run, &r);
   std::fclose(f);
   // An ended run leaves its blocks behind: give them back wholesale.
