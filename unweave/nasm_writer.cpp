@@ -883,7 +883,7 @@ void write_segment_line(unsigned s) {
   if (align == 7) note("the segment's alignment", nullptr);
 }
 
-void write_debug_dump(unsigned kind) {
+void write_debug_dump(bool symbols) {
   // The dump is text for the reader: every line of it becomes a comment.
   static char* text;
   static std::size_t used, room;
@@ -900,7 +900,7 @@ void write_debug_dump(unsigned kind) {
         used += n;
       },
       nullptr);
-  if (kind == 4)
+  if (symbols)
     write_symbol_dump();
   else
     write_type_dump();
@@ -924,7 +924,9 @@ void write_body(unsigned s) {
   const seg_rec* r = seg_at(s);
   out_char('\n');
   write_segment_line(s);
-  if (r->kind == 4 || r->kind == 5) write_debug_dump(r->kind);
+  const char* cls = name_text(r->classidx);
+  if (std::strcmp(cls, "DEBSYM") == 0) write_debug_dump(true);
+  if (std::strcmp(cls, "DEBTYP") == 0) write_debug_dump(false);
   std::uint32_t top = n.absolute ? 0 : n.top;
   if (n.absolute && n.top) note("data in an absolute segment", nullptr);
   for (std::uint32_t o = 0; o < top;) {

@@ -56,10 +56,10 @@ def thread(target, number, method, datum=b""):
 
 def built_module():
     """Threads, frame methods 4 and 5, target methods without displacement,
-    LIDATA, communals, groups, absolute and reserved segments, a start."""
+    LIDATA, communals, groups, absolute, reserved and debug segments, a start."""
     m = record(0x80, name("built.c"))
     m += record(0x96, name("") + name("_TEXT") + name("CODE") + name("_DATA") + name("DATA") + name("DGROUP")
-                + name("_BSS") + name("BSS") + name("FAR_TEXT") + name("ABS0"))
+                + name("_BSS") + name("BSS") + name("FAR_TEXT") + name("ABS0") + name("$$SYMBOLS") + name("DEBSYM"))
     # 1 _TEXT byte public CODE; 2 _DATA word public DATA; 3 _BSS para public BSS (length beyond data);
     # 4 FAR_TEXT byte public CODE; 5 ABS0 absolute at 0040h
     m += record(0x98, bytes([0x28]) + w(0x30) + idx(2) + idx(3) + idx(1))
@@ -67,6 +67,7 @@ def built_module():
     m += record(0x98, bytes([0x68]) + w(0x100) + idx(7) + idx(8) + idx(1))
     m += record(0x98, bytes([0x28]) + w(0x8) + idx(9) + idx(3) + idx(1))
     m += record(0x98, bytes([0x08]) + w(0x40) + bytes([0]) + w(0x20) + idx(10) + idx(1) + idx(1))
+    m += record(0x98, bytes([0x28]) + w(0x8) + idx(11) + idx(12) + idx(1))  # 6 $$SYMBOLS DEBSYM
     m += record(0x9A, idx(6) + b"\xff" + idx(2) + b"\xff" + idx(3))
     m += record(0x8C, name("_ext") + b"\x00" + name("_far_ext") + b"\x00")
     m += record(0xB0, name("_near_comm") + b"\x00" + b"\x62" + b"\x81" + w(300)
@@ -115,6 +116,8 @@ def built_module():
                 # call far _far_ext
                 + fixup(0x10, 1, 0x50 | 0x04 | 2, idx(2))
                 + fixup(0x12, 2, 0x50 | 0x04 | 2, idx(2)))
+    # $$SYMBOLS: a debug record, dumped as a comment above its bytes
+    m += record(0xA0, idx(6) + w(0) + bytes.fromhex("0700010203040506"))
     # FAR_TEXT: retf
     m += record(0xA0, idx(4) + w(0) + bytes.fromhex("cb"))
     # _DATA: offsets into _TEXT (with and without a displacement field) and DGROUP's base,
@@ -130,22 +133,25 @@ def built_module():
 
 
 def cannot_module():
-    """Fixups NASM cannot write: a byte, a pointer, a target displacement,
-    a frame number; each is counted."""
+    """What NASM cannot write: fixups of a byte and of a pointer, a target
+    displacement, a frame number; a typed external, one no fixup names, a
+    local symbol. Answers the module and how many fixups and other facts
+    its summary must count."""
     m = record(0x80, name("cannot.c"))
     m += record(0x96, name("") + name("_TEXT") + name("CODE") + name("_DATA") + name("DATA"))
     m += record(0x98, bytes([0x28]) + w(0x10) + idx(2) + idx(3) + idx(1))
     m += record(0x98, bytes([0x28]) + w(0x10) + idx(4) + idx(5) + idx(1))
-    m += record(0x8C, name("_ext") + b"\x00")
+    m += record(0x8C, name("_ext") + b"\x00" + name("_typed") + b"\x80\x81" + name("_unused") + b"\x00")
+    m += record(0x92, idx(0) + idx(1) + name("_local") + w(3) + b"\x00")
     m += record(0xA0, idx(2) + w(0) + bytes(16))
     m += record(0x9C, fixup(0x00, 0, 0x50 | 0x04 | 2, idx(1))       # low byte
                 + fixup(0x02, 3, 0x50 | 0x04 | 2, idx(1))           # pointer
                 + fixup(0x06, 1, 0x50 | 2, idx(1), w(4))            # displacement in the fixup
                 + fixup(0x08, 1, 0x30 | 0x04 | 0, w(0x40), idx(1)))  # frame number
-    m += record(0xA0, idx(1) + w(0) + bytes.fromhex("a10000c3"))
-    m += record(0x9C, fixup(0x01, 1, 0x50 | 0x04 | 2, idx(1)))
+    m += record(0xA0, idx(1) + w(0) + bytes.fromhex("a10000c3a10000"))
+    m += record(0x9C, fixup(0x01, 1, 0x50 | 0x04 | 2, idx(1)) + fixup(0x05, 1, 0x50 | 0x04 | 2, idx(2)))
     m += record(0x8A, b"\x00")
-    return m, 4
+    return m, 4, 3
 
 
 # A NASM source with the fixups NASM writes, in code and in data.
@@ -220,12 +226,12 @@ def main():
     built = os.path.join(work, "built.obj")
     with open(built, "wb") as f:
         f.write(built_module())
-    cases.append(("built: threads, frames, LIDATA, communals", built, "obj", 0))
-    cannot, n_cannot = cannot_module()
+    cases.append(("built: threads, frames, LIDATA, communals, debug symbols", built, "obj", 0))
+    cannot, n_cannot, n_other = cannot_module()
     cannot_path = os.path.join(work, "cannot.obj")
     with open(cannot_path, "wb") as f:
         f.write(cannot)
-    cases.append(("built: fixups NASM cannot write", cannot_path, "obj", n_cannot))
+    cases.append(("built: what NASM cannot write", cannot_path, "obj", (n_cannot, n_other)))
 
     failures, trips, as_db, insns = [], 0, 0, 0
     for label, path, how, expect_cannot in cases:
@@ -260,11 +266,13 @@ def main():
         insns += n + db
         as_db += db
         if expect_cannot:
-            if counts[0] != expect_cannot or any(not x.lstrip("+- ").startswith("fixup") for x in differ) or \
-                    len([x for x in set(a) - set(b)]) != expect_cannot:
-                failures.append(f"{label}: expected {expect_cannot} fixups counted and differing, "
-                                f"summary {counts}, differences {differ}")
-            print(f"{label}: {counts[0]} fixups NASM cannot express, counted as such")
+            # what differs is what was counted: the fixups, the local symbol, the unused external
+            lost = set(a) - set(b)
+            if counts[:2] != expect_cannot or set(b) - set(a) or \
+                    sum(x.startswith("fixup") for x in lost) != expect_cannot[0] or \
+                    sorted(x for x in lost if not x.startswith("fixup")) != ["extern _unused", "local _local _TEXT group= offset=3"]:
+                failures.append(f"{label}: expected {expect_cannot} counted, summary {counts}, differences {differ}")
+            print(f"{label}: {counts[0]} fixups and {counts[1]} other facts NASM cannot express, counted as such")
             continue
         if differ or counts[0] or counts[1]:
             failures.append(f"{label}: does not round-trip (summary {counts}):\n  " + "\n  ".join(
