@@ -193,6 +193,22 @@ group DGROUP _DATA _BSS
 """
 
 
+# Symbols named like NASM's keywords, and string instructions with prefixes.
+KEYWORDS_ASM = """
+        global  $mov, $ax
+        extern  $push, $byte
+segment CODE public class=CODE
+$mov:   nop
+$ax:    dw      $push, $byte
+        call    far $push
+        es movsb
+        rep stosw
+        repne scasb
+        cs lodsw
+        mov     al, [ss:bp+si]
+"""
+
+
 def run(cmd, cwd):
     return subprocess.run(cmd, cwd=cwd, capture_output=True, text=True)
 
@@ -223,6 +239,10 @@ def main():
     with open(fixups, "w") as f:
         f.write(FIXUPS_ASM)
     cases.append(("fixups of every kind", fixups, None, 0))
+    keywords = os.path.join(work, "keywords.asm")
+    with open(keywords, "w") as f:
+        f.write(KEYWORDS_ASM)
+    cases.append(("names that are keywords, prefixes", keywords, None, 0))
     built = os.path.join(work, "built.obj")
     with open(built, "wb") as f:
         f.write(built_module())
