@@ -19,7 +19,7 @@ inline Text& put(Text& t, std::string_view v) {
   char* d = t.s + t.n;
   for (char c : v) *d++ = c;
   t.n += v.size();
-  *d = '\0';
+  t.s[t.n] = '\0';
   return t;
 }
 

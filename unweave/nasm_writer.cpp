@@ -743,11 +743,16 @@ struct DbLine {
   void add(std::uint8_t b) {
     if (n == 16) flush();
     static constexpr char kHex[] = "0123456789abcdef";
-    char item[6] = {',', ' ', '0', 'x', kHex[b >> 4], kHex[b & 15]};
-    if (n)
-      t.add(item, 6);
-    else
-      t.add("\tdb\t", 4).add(item + 2, 4);
+    char* d = t.s + t.n;  // 16 items take 100 bytes: always room
+    if (n) {
+      *d++ = ',';
+      *d++ = ' ';
+    } else {
+      *d++ = '\t', *d++ = 'd', *d++ = 'b', *d++ = '\t';
+    }
+    *d++ = '0', *d++ = 'x', *d++ = kHex[b >> 4], *d++ = kHex[b & 15];
+    *d = '\0';
+    t.n = static_cast<std::size_t>(d - t.s);
     ++n;
   }
 };
