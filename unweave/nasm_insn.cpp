@@ -159,10 +159,17 @@ struct Writer {
 };
 
 void number(Text& t, unsigned v) {
-  if (v < 10)
-    t.dec(v);
-  else
-    put(t, "0x").hex(v);
+  if (v < 10) {
+    t.add(static_cast<char>('0' + v));
+    return;
+  }
+  char d[12];
+  int k = sizeof d;
+  do d[--k] = "0123456789ABCDEF"[v & 15], v >>= 4;
+  while (v);
+  d[--k] = 'x';
+  d[--k] = '0';
+  put(t, std::string_view(d + k, sizeof d - static_cast<unsigned>(k)));
 }
 
 void signed_number(Text& t, int v) {

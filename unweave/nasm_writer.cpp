@@ -62,9 +62,12 @@ struct State {
   // Current segment.
   unsigned seg;
   NasmSeg* ns;
-  // The last answer of next_label: the first label at or after label_from.
+  // The last answers of next_label and next_fixup: the first label or fixup
+  // at or after *_from.
   const NasmSeg* label_seg;
   std::uint32_t label_from, label_next;
+  const NasmSeg* fix_seg;
+  std::uint32_t fix_from, fix_next;
 };
 State st;
 
@@ -671,21 +674,28 @@ std::uint32_t next_label(std::uint32_t o) {
   return st.label_next;
 }
 
-// Does a fixup start anywhere in [from, to) of the current segment?
-bool fixups_in(std::uint32_t from, std::uint32_t to) {
-  if (!objmod.fixes || st.seg > static_cast<unsigned>(objmod.segmenttop)) return false;
+// The first offset at or after o of the current segment where a fixup
+// starts (0x10000 and up for none); cached like next_label.
+std::uint32_t next_fixup(std::uint32_t o) {
+  if (st.fix_seg == st.ns && o >= st.fix_from && o <= st.fix_next) return st.fix_next;
+  st.fix_seg = st.ns;
+  st.fix_from = o;
+  st.fix_next = 0x20000;
+  if (!objmod.fixes || st.seg > static_cast<unsigned>(objmod.segmenttop)) return st.fix_next;
   const fix_index& x = objmod.fixes[st.seg];
-  if (to > x.limit) to = x.limit;
-  while (from < to) {
-    std::uint32_t word = from / 64, end = std::min(to, (word + 1) * 64);
-    std::uint64_t bits = x.bits[word] >> (from % 64);
-    std::uint32_t span = end - from;
-    if (span < 64) bits &= (std::uint64_t{1} << span) - 1;
-    if (bits) return true;
-    from = end;
+  for (std::uint32_t k = o; k < x.limit;) {
+    std::uint64_t bits = x.bits[k / 64] >> (k % 64);
+    if (bits) {
+      st.fix_next = k + static_cast<std::uint32_t>(__builtin_ctzll(bits));
+      break;
+    }
+    k = (k / 64 + 1) * 64;
   }
-  return false;
+  return st.fix_next;
 }
+
+// Does a fixup start anywhere in [from, to) of the current segment?
+bool fixups_in(std::uint32_t from, std::uint32_t to) { return from < to && next_fixup(from) < to; }
 
 bool label_inside(std::uint32_t from, std::uint32_t to) { return next_label(from + 1) < to; }
 
@@ -773,7 +783,7 @@ void write_data(std::uint32_t a, std::uint32_t b, const char* comment) {
   DbLine db;
   db.comment = comment;
   for (std::uint32_t i = a; i < b;) {
-    const fix_rec* f = fix_find(i, st.seg);
+    const fix_rec* f = next_fixup(i) == i ? fix_find(i, st.seg) : nullptr;
     if (!f) {
       db.add(nasm_byte(i++));
       continue;
@@ -1068,7 +1078,7 @@ void release() {
 const std::uint8_t* nasm_iter_bytes;
 const std::uint16_t* nasm_iter_set;
 
-bool nasm_has_fixup(std::uint32_t at) { return fix_find(at, st.seg) != nullptr; }
+bool nasm_has_fixup(std::uint32_t at) { return next_fixup(at) == at; }
 
 bool nasm_label_at(std::uint32_t o, Text& t) {
   if (!st.ns || !st.ns->labels || o > st.ns->extent || !bit(st.ns->labels, o)) return false;
