@@ -38,9 +38,9 @@ bool nasm_has_fixup(std::uint32_t at);
 // the bit vector of which it wrote; null when it wrote none. The decoder does
 // not see those bytes.
 extern const std::uint8_t* nasm_iter_bytes;
-extern const std::uint16_t* nasm_iter_set;
+extern const std::uint64_t* nasm_iter_set;
 inline bool nasm_iterated(std::uint32_t o) {
-  return nasm_iter_set && o < 0x10000 && (nasm_iter_set[o / 16] >> (o % 16) & 1);
+  return nasm_iter_set && o < 0x10000 && (nasm_iter_set[o / 64] >> (o % 64) & 1);
 }
 // The current segment's bytes (iterated data expanded), 0 past its data.
 inline std::uint8_t nasm_byte(std::uint32_t o) { return nasm_iterated(o) ? nasm_iter_bytes[o] : image_byte(o); }

@@ -15,9 +15,38 @@
 #include "unweave/omf_read.h"
 #include "unweave/operand.h"
 #include "unweave/out.h"
-#include "unweave/vec.h"
 
 namespace {
+
+// The writer's own bit sets, a bit per offset: set and searched a word at a time.
+struct Bits {
+  std::uint64_t* w = nullptr;
+  std::uint32_t n = 0;  // bits
+};
+
+Bits bits_new(std::uint32_t n) {
+  return {static_cast<std::uint64_t*>(mem_alloc_zero(8 * (n / 64 + 1))), n};
+}
+void bits_free(Bits& b) {
+  mem_release(b.w);
+  b = Bits{};
+}
+inline bool bit(const Bits& b, std::uint32_t i) { return i < b.n && (b.w[i / 64] >> (i % 64) & 1); }
+inline void set_bit(Bits& b, std::uint32_t i) {
+  if (i < b.n) b.w[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+inline void clear_bit(Bits& b, std::uint32_t i) {
+  if (i < b.n) b.w[i / 64] &= ~(std::uint64_t{1} << (i % 64));
+}
+// The first set bit at or after i; n when none.
+std::uint32_t next_bit(const Bits& b, std::uint32_t i) {
+  while (i < b.n) {
+    std::uint64_t x = b.w[i / 64] >> (i % 64);
+    if (x) return std::min(b.n, i + static_cast<std::uint32_t>(__builtin_ctzll(x)));
+    i = (i / 64 + 1) * 64;
+  }
+  return b.n;
+}
 
 // What the writer needs beyond the reader's tables, from a second look at
 // the records: segment lengths and overlay names, iterated data, the shape
@@ -27,13 +56,15 @@ struct NasmSeg {
   std::uint16_t frame;    // of an absolute segment
   std::uint16_t ovlidx;
   std::uint8_t* iter;     // bytes of LIDATA records, 64 KB, or null
-  vec iterset;            // which of them LIDATA wrote
+  Bits iterset;           // which of them LIDATA wrote
   std::uint32_t top;      // one past the last data byte (LEDATA or LIDATA)
   std::uint32_t extent;   // offsets a label may take: through max(top, length, publics)
-  vec labels;             // offsets that get a label; extent + 1 bits
-  vec pubs;               // offsets of publics and local symbols; extent + 1 bits
+  Bits labels;            // offsets that get a label; extent + 1 bits
+  Bits pubs;              // offsets of publics and local symbols; extent + 1 bits
+  std::uint32_t* fixes;   // offsets where fixups of the segment start, rising, each once
+  std::uint32_t nfixes;
   unsigned group;         // the first group that has the segment, 0 for none
-  vec data;               // offsets of a code segment that are data, not code
+  Bits data;              // offsets of a code segment that are data, not code
   bool code, absolute;
 };
 
@@ -179,13 +210,10 @@ void enter_segment(unsigned s) {
   st.ns = &st.segs[s];
   set_current_segment(s);
   nasm_iter_bytes = st.ns->iter;
-  nasm_iter_set = st.ns->iterset;
+  nasm_iter_set = st.ns->iterset.w;
 }
 
 // ----------------------------------------------------------------- labels
-
-// A bit of a vector the writer sized itself (b within it).
-inline bool bit(const std::uint16_t* v, std::uint32_t b) { return v && (v[b / 16] >> (b % 16) & 1); }
 
 NasmSeg* nseg(unsigned s) { return s >= 1 && s <= static_cast<unsigned>(st.nsegs) ? &st.segs[s] : nullptr; }
 
@@ -199,8 +227,8 @@ const pub_rec* public_at(unsigned s, std::uint32_t o) {
 
 void want_label(unsigned s, std::uint32_t o) {
   NasmSeg* n = nseg(s);
-  if (!n || !n->labels) return;
-  vec_set_bit(o <= n->extent ? o : 0, n->labels);
+  if (!n) return;
+  set_bit(n->labels, o <= n->extent ? o : 0);
 }
 
 void generated_label(Text& t, unsigned s, std::uint32_t o) {
@@ -378,7 +406,7 @@ void expand_iterated(NasmSeg* n, std::uint32_t* p, std::uint32_t* off, bool writ
     if (blocks == 0) {
       for (std::uint32_t k = body + 1; k < end && *off < 0x10000; ++k, ++*off) {
         n->iter[*off] = objmod.rec[k];
-        vec_set_bit(*off, n->iterset);
+        set_bit(n->iterset, *off);
       }
     } else {
       std::uint32_t q = body;
@@ -397,7 +425,7 @@ void scan_lidata() {
   if (!n) return;
   if (!n->iter) {
     n->iter = static_cast<std::uint8_t*>(mem_alloc_zero(0x10000));
-    n->iterset = vec_new(0x10000);
+    n->iterset = bits_new(0x10000);
   }
   std::uint32_t budget = 0x40000;
   while (p < objmod.reclen && budget) expand_iterated(n, &p, &off, true, 0, &budget);
@@ -591,16 +619,34 @@ void prepare() {
     pub_rec** end;
     for (pub_rec** p = pub_first_at(static_cast<unsigned>(s), 0, &end); p && p != end; ++p)
       n.extent = std::max<std::uint32_t>(n.extent, (*p)->offset);
-    n.labels = vec_new(n.extent + 1);
-    n.pubs = vec_new(n.extent + 1);
+    n.labels = bits_new(n.extent + 1);
+    n.pubs = bits_new(n.extent + 1);
     for (pub_rec** p = pub_first_at(static_cast<unsigned>(s), 0, &end); p && p != end; ++p) {
-      vec_set_bit((*p)->offset, n.labels);
-      vec_set_bit((*p)->offset, n.pubs);
+      set_bit(n.labels, (*p)->offset);
+      set_bit(n.pubs, (*p)->offset);
     }
     n.group = first_group(static_cast<unsigned>(s));
-    if (n.code && n.top) n.data = vec_new(n.top);
+    if (n.code && n.top) n.data = bits_new(n.top);
   }
   if (st.has_start) want_label(st.start_seg, st.start_offset);
+
+  // Where each segment's fixups start, in rising order.
+  for (list_node* p = objmod.fixups; p; p = p->next)
+    if (NasmSeg* n = nseg(static_cast<fix_rec*>(p->data)->segidx)) ++n->nfixes;
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    n.fixes = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * (n.nfixes + 1)));
+    n.nfixes = 0;
+  }
+  for (list_node* p = objmod.fixups; p; p = p->next) {
+    auto* f = static_cast<fix_rec*>(p->data);
+    if (NasmSeg* n = nseg(f->segidx)) n->fixes[n->nfixes++] = f->offset;
+  }
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    std::sort(n.fixes, n.fixes + n.nfixes);
+    n.nfixes = static_cast<std::uint32_t>(std::unique(n.fixes, n.fixes + n.nfixes) - n.fixes);
+  }
 
   // Targets of fixups get labels; externals named by a fixup are kept by NASM.
   for (list_node* p = objmod.fixups; p; p = p->next) {
@@ -640,8 +686,8 @@ void find_code() {
       }
       o += length;
       if (op == 0xFF && ((nasm_byte(opat + 1) >> 3) & 7) >= 4 && ((nasm_byte(opat + 1) >> 3) & 7) <= 5) {
-        std::uint32_t next = vec_next_set(o + 1, n.labels);
-        for (std::uint32_t k = o; k < next && k < n.top; ++k) vec_set_bit(k, n.data);
+        std::uint32_t next = next_bit(n.labels, o + 1);
+        for (std::uint32_t k = o; k < next && k < n.top; ++k) set_bit(n.data, k);
         o = next;
       }
     }
@@ -654,10 +700,10 @@ void drop_labels_in_fields() {
   for (list_node* p = objmod.fixups; p; p = p->next) {
     auto* f = static_cast<fix_rec*>(p->data);
     NasmSeg* n = nseg(f->segidx);
-    if (!n || !n->labels) continue;
+    if (!n) continue;
     unsigned size = fix_location(f) == 3 || fix_location(f) == 5 ? 4 : 2;
     for (std::uint32_t k = f->offset + 1; k < f->offset + size && k <= n->extent; ++k)
-      if (!public_at(f->segidx, k)) vec_clear_bit(k, n->labels);
+      if (!public_at(f->segidx, k)) clear_bit(n->labels, k);
   }
 }
 
@@ -669,7 +715,7 @@ std::uint32_t next_label(std::uint32_t o) {
   if (st.label_seg != st.ns || o < st.label_from || o > st.label_next) {
     st.label_seg = st.ns;
     st.label_from = o;
-    st.label_next = vec_next_set(o, st.ns->labels);
+    st.label_next = next_bit(st.ns->labels, o);
   }
   return st.label_next;
 }
@@ -680,17 +726,9 @@ std::uint32_t next_fixup(std::uint32_t o) {
   if (st.fix_seg == st.ns && o >= st.fix_from && o <= st.fix_next) return st.fix_next;
   st.fix_seg = st.ns;
   st.fix_from = o;
-  st.fix_next = 0x20000;
-  if (!objmod.fixes || st.seg > static_cast<unsigned>(objmod.segmenttop)) return st.fix_next;
-  const fix_index& x = objmod.fixes[st.seg];
-  for (std::uint32_t k = o; k < x.limit;) {
-    std::uint64_t bits = x.bits[k / 64] >> (k % 64);
-    if (bits) {
-      st.fix_next = k + static_cast<std::uint32_t>(__builtin_ctzll(bits));
-      break;
-    }
-    k = (k / 64 + 1) * 64;
-  }
+  const std::uint32_t* end = st.ns->fixes + st.ns->nfixes;
+  const std::uint32_t* at = std::lower_bound(static_cast<const std::uint32_t*>(st.ns->fixes), end, o);
+  st.fix_next = at != end ? *at : 0x20000;
   return st.fix_next;
 }
 
@@ -966,7 +1004,7 @@ void write_body(unsigned s) {
   // Past the data: labels and reserved space up to the segment's length.
   std::uint32_t last = std::max(n.length, top);
   for (std::uint32_t o = top, from = top;;) {
-    std::uint32_t next = from <= n.extent ? vec_next_set(from, n.labels) : n.extent + 1;
+    std::uint32_t next = next_bit(n.labels, from);
     if (next > n.extent) {
       if (last > o) out_printf("\tresb\t0x%x\n", static_cast<unsigned>(last - o));
       break;
@@ -1055,10 +1093,11 @@ void write_groups() {
 void release() {
   for (int s = 1; s <= st.nsegs; ++s) {
     mem_release(st.segs[s].iter);
-    vec_delete(st.segs[s].iterset);
-    vec_delete(st.segs[s].labels);
-    vec_delete(st.segs[s].pubs);
-    vec_delete(st.segs[s].data);
+    bits_free(st.segs[s].iterset);
+    bits_free(st.segs[s].labels);
+    bits_free(st.segs[s].pubs);
+    bits_free(st.segs[s].data);
+    mem_release(st.segs[s].fixes);
   }
   mem_release(st.segs);
   mem_release(st.comm);
@@ -1076,12 +1115,12 @@ void release() {
 // ------------------------------------------------- the formatter's hooks
 
 const std::uint8_t* nasm_iter_bytes;
-const std::uint16_t* nasm_iter_set;
+const std::uint64_t* nasm_iter_set;
 
 bool nasm_has_fixup(std::uint32_t at) { return next_fixup(at) == at; }
 
 bool nasm_label_at(std::uint32_t o, Text& t) {
-  if (!st.ns || !st.ns->labels || o > st.ns->extent || !bit(st.ns->labels, o)) return false;
+  if (!st.ns || !bit(st.ns->labels, o)) return false;
   label_name(t, st.seg, o);
   return true;
 }
