@@ -146,9 +146,9 @@ def main():
         nasm_ratios.append(tnasm / t)
         print(f"{mb:>4}M {len(obj):>10} {t:>10.3f} {t / mb:>7.3f} {to:>10.2f} {tn:>10.2f} "
               f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f} {tnasm:>9.3f} {tnasm / t:>7.2f}x")
-    print(f"time 4 MB / 1 MB: {results[4] / results[1]:.2f} (target at most 4.5)")
+    print(f"time 4 MB / 1 MB: {results[4] / results[1]:.2f} (target at most 4.2)")
     print(f"--nasm / listing: at most {max(nasm_ratios):.2f} (target at most 1.5)")
-    print("targets: unweave at least 10x faster than objdump and 3x faster than ndisasm; peak memory under 16x the object")
+    print("targets: unweave at least 25x faster than objdump and 12x faster than ndisasm; peak memory under 8x the object")
 
 
 if __name__ == "__main__":

@@ -3,16 +3,21 @@
 
 namespace {
 
-Operand stack_operand(FpuForm f, unsigned i) {
-  switch (f) {
-    case FpuForm::ST: return {OperandKind::ST, Width::NONE, 0, 0, 0, 0};
-    case FpuForm::ST_I_OR_TOP:
-      if (i == 0) return stack_operand(FpuForm::ST, 0);
-      [[fallthrough]];
-    case FpuForm::ST_I:
-    case FpuForm::ST_I_NOT_1: return {OperandKind::ST_REG, Width::NONE, static_cast<std::uint8_t>(i), 0, 0, 0};
-    case FpuForm::AX: return {OperandKind::REG, Width::WORD, 0, 0, 0, 0};
-    default: return {};
+// The register operand of form f for r/m field i, stored field by field.
+void stack_operand(FpuForm f, unsigned i, Operand& x) {
+  x.kind = OperandKind::ST_REG;
+  x.width = Width::NONE;
+  x.reg = static_cast<std::uint8_t>(i);
+  x.disp_size = 0;
+  x.value = 0;
+  x.field = 0;
+  if (f == FpuForm::ST || (f == FpuForm::ST_I_OR_TOP && i == 0)) {
+    x.kind = OperandKind::ST;
+    x.reg = 0;
+  } else if (f == FpuForm::AX) {
+    x.kind = OperandKind::REG;
+    x.width = Width::WORD;
+    x.reg = 0;
   }
 }
 
@@ -27,13 +32,16 @@ void decode_esc(Cursor& c, Instruction& in) {
   in.mnemonic = e.by_i ? e.by_i[i] : e.mnemonic;
   in.count = 0;
   if ((m >> 6) != 3) {
-    Operand x;
-    decode_modrm(c, m, e.width, false, x);  // read whether shown or not: its bytes are the instruction's
-    if (e.a == FpuForm::MEM) in.op[in.count++] = x;
+    decode_modrm(c, m, e.width, false, in.op[0]);  // read whether shown or not: its bytes are the instruction's
+    if (e.a == FpuForm::MEM) in.count = 1;
   } else if (e.a != FpuForm::NONE && !(e.a == FpuForm::ST_I_NOT_1 && i == 1)) {
-    in.op[in.count++] = stack_operand(e.a, i);
+    stack_operand(e.a, i, in.op[0]);
     in.op[0].width = e.width;
-    if (e.b != FpuForm::NONE) in.op[in.count++] = stack_operand(e.b, i);
+    in.count = 1;
+    if (e.b != FpuForm::NONE) {
+      stack_operand(e.b, i, in.op[1]);
+      in.count = 2;
+    }
   }
   in.length = static_cast<std::uint8_t>(c.pos - start);
 }

@@ -29,9 +29,21 @@ constexpr std::array<Name, N> padded(const std::array<std::string_view, N>& name
 }
 
 constexpr auto kMnemonics = padded(kMnemonicText);
-constexpr auto kReg16 = padded<8>({"AX", "CX", "DX", "BX", "SP", "BP", "SI", "DI"});
-constexpr auto kReg8 = padded<8>({"AL", "CL", "DL", "BL", "AH", "CH", "DH", "BH"});
-constexpr auto kSreg = padded<8>({"ES", "CS", "SS", "DS", "?4", "?5", "?6", "?7"});
+// The register texts by row: 8-bit, 16-bit and segment registers, the stack
+// top, ST(i), and the STi of the D9 register forms.
+constexpr std::array<std::array<Name, 8>, 6> kRegisters = {
+    padded<8>({"AL", "CL", "DL", "BL", "AH", "CH", "DH", "BH"}),
+    padded<8>({"AX", "CX", "DX", "BX", "SP", "BP", "SI", "DI"}),
+    padded<8>({"ES", "CS", "SS", "DS", "?4", "?5", "?6", "?7"}),
+    padded<8>({"ST", "ST", "ST", "ST", "ST", "ST", "ST", "ST"}),
+    padded<8>({"ST(0)", "ST(1)", "ST(2)", "ST(3)", "ST(4)", "ST(5)", "ST(6)", "ST(7)"}),
+    padded<8>({"ST0", "ST1", "ST2", "ST3", "ST4", "ST5", "ST6", "ST7"}),
+};
+constexpr std::uint8_t NOT_A_REGISTER = 0xFF;
+// By OperandKind: the first row of a register kind.
+constexpr std::uint8_t kRegisterRow[] = {NOT_A_REGISTER, 0, 2, NOT_A_REGISTER, NOT_A_REGISTER, NOT_A_REGISTER,
+                                         NOT_A_REGISTER, NOT_A_REGISTER, NOT_A_REGISTER, 3, 4};
+static_assert(std::size(kRegisterRow) == static_cast<std::size_t>(OperandKind::ST_REG) + 1);
 constexpr auto kBase = padded<8>({"[BX+SI]", "[BX+DI]", "[BP+SI]", "[BP+DI]", "[SI]", "[DI]", "[BP]", "[BX]"});
 // By Width: the coprocessor's size words with " ptr "; the 8086 widths are not shown.
 constexpr auto kSizeWord = padded<11>({"", "", "", "", "word ptr ", "long ptr ", "long64 ptr ", "float ptr ",
@@ -112,11 +124,15 @@ char* put_memory(const Operand& x, char* p) {
 }
 
 char* put_operand(const Instruction& in, const Operand& x, char* p) {
+  // Registers by table: a word register is the row after the byte registers,
+  // and the D9 register forms write STi, the others ST(i).
+  unsigned row = kRegisterRow[static_cast<std::size_t>(x.kind)];
+  if (row != NOT_A_REGISTER) {
+    row += (x.kind == OperandKind::REG && x.width != Width::BYTE) + (x.kind == OperandKind::ST_REG && in.opcode == 0xD9);
+    return put(p, kRegisters[row][x.reg & 7]);
+  }
   Text t;
   switch (x.kind) {
-    case OperandKind::NONE: return p;
-    case OperandKind::REG: return put(p, x.width == Width::BYTE ? kReg8[x.reg & 7] : kReg16[x.reg & 7]);
-    case OperandKind::SREG: return put(p, kSreg[x.reg & 7]);
     case OperandKind::MEMORY: return put_memory(x, p);
     case OperandKind::ADDRESS:
       if (!fix_find(x.field, current.segidx)) {  // the bare address
@@ -136,18 +152,8 @@ char* put_operand(const Instruction& in, const Operand& x, char* p) {
       return put_hex(p, x.value);
     case OperandKind::NEAR_TARGET: near_target_text(t, x.field); return put_text(p, t);
     case OperandKind::FAR_TARGET: far_target_text(t, x.field); return put_text(p, t);
-    case OperandKind::ST: *p++ = 'S', *p++ = 'T'; return p;
-    case OperandKind::ST_REG:
-      // The D9 register forms write STi, the others ST(i).
-      *p++ = 'S', *p++ = 'T';
-      if (in.opcode == 0xD9) {
-        *p++ = static_cast<char>('0' + (x.reg & 7));
-      } else {
-        *p++ = '(', *p++ = static_cast<char>('0' + (x.reg & 7)), *p++ = ')';
-      }
-      return p;
+    default: return p;  // NONE; the registers are found above
   }
-  return p;
 }
 
 }  // namespace

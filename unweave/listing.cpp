@@ -66,39 +66,48 @@ int write_symbol_names(std::uint32_t i) {
   return written;
 }
 
+// What the label pass does at an instruction that branches or waits (op at
+// offset, siz bytes long): marks the target, reports a jump or call table.
+// Answers the bytes to step, which an indirect jump doubles.
+unsigned label_instruction(seg_rec* s, std::uint32_t offset, std::uint8_t op, unsigned siz) {
+  std::uint32_t numbits = vec_numbits(s->codeaddr);
+  std::uint16_t attr = opcode_entry(op).attr;
+  if (attr & OP_REL8) {
+    std::uint32_t target = static_cast<std::uint16_t>(offset + 2 + static_cast<std::int8_t>(image_byte(offset + 1)));
+    if (target < numbits)
+      vec_set_bit(target, s->codeaddr);
+    else
+      out_printf("x%x, numbits = x%x\n", static_cast<unsigned>(target), static_cast<unsigned>(numbits));
+  }
+  if (attr & OP_REL16) {
+    std::uint16_t w = image_word(offset + 1);
+    const fix_rec* f = fix_find(offset + 1, current.segidx);
+    if (!f || fix_frame_method(f) != 2) {
+      if (f) w = static_cast<std::uint16_t>(w + f->targdisp);
+      if (!f || fix_segment_relative(f)) w = static_cast<std::uint16_t>(w + offset + 3);
+      if (w < numbits) vec_set_bit(w, s->codeaddr);
+    }
+  }
+  if (op == 0xFF) {
+    unsigned reg = (image_byte(offset + 1) >> 3) & 7;
+    if (reg == 4 || reg == 5) {
+      err_printf("jmp table at %x, opcode = x%x\n", static_cast<unsigned>(offset), op);
+      return 2 * siz;  // what follows an indirect jump is taken for its table
+    }
+    if (reg == 2 || reg == 3) err_printf("call table at %x\n", static_cast<unsigned>(offset));
+  }
+  return siz;
+}
+
+// One sweep from offset 0 by instruction lengths; most instructions need
+// nothing but their length.
 void label_pass() {
   seg_rec* s = current.seg;
-  std::uint32_t numbits = s->codeaddr ? vec_numbits(s->codeaddr) : 0;
   for (std::uint32_t offset = 0; offset < s->datatop;) {
     std::uint8_t op = image_byte(offset);
     unsigned siz = op == 0x9B ? instruction_length(offset) : plain_length(op, image_byte(offset + 1));
     if (offset + siz > s->datatop) break;
-    std::uint16_t attr = opcode_entry(op).attr;
-    if (attr & OP_REL8) {
-      std::uint32_t target = static_cast<std::uint16_t>(offset + 2 + static_cast<std::int8_t>(image_byte(offset + 1)));
-      if (target < numbits)
-        vec_set_bit(target, s->codeaddr);
-      else
-        out_printf("x%x, numbits = x%x\n", static_cast<unsigned>(target), static_cast<unsigned>(numbits));
-    }
-    if (attr & OP_REL16) {
-      std::uint16_t w = image_word(offset + 1);
-      const fix_rec* f = fix_find(offset + 1, current.segidx);
-      if (!f || fix_frame_method(f) != 2) {
-        if (f) w = static_cast<std::uint16_t>(w + f->targdisp);
-        if (!f || fix_segment_relative(f)) w = static_cast<std::uint16_t>(w + offset + 3);
-        if (w < numbits) vec_set_bit(w, s->codeaddr);
-      }
-    }
-    if (op == 0xFF) {
-      unsigned reg = (image_byte(offset + 1) >> 3) & 7;
-      if (reg == 4 || reg == 5) {
-        err_printf("jmp table at %x, opcode = x%x\n", static_cast<unsigned>(offset), op);
-        offset += siz;  // what follows an indirect jump is taken for its table
-      } else if (reg == 2 || reg == 3) {
-        err_printf("call table at %x\n", static_cast<unsigned>(offset));
-      }
-    }
+    if ((opcode_entry(op).attr & (OP_REL8 | OP_REL16)) || op == 0xFF) siz = label_instruction(s, offset, op, siz);
     offset += siz;
   }
 }
@@ -153,21 +162,18 @@ void write_data() {
 // runs for every instruction.
 bool any_label_at(const seg_rec* s, std::uint32_t o) { return (s->codeaddr[o / 16] >> (o % 16)) & 1; }
 
-// Copies a line into the listing in 32-byte blocks: the room and the line
-// buffer both have that much slack, and the blocks are copied without
-// asking each line for its length.
-constexpr std::size_t kBlock = 32;
-void put_line(const char* line, std::size_t n) {
-  char* p = out_room(n + kBlock);
-  for (std::size_t k = 0; k < n; k += kBlock) std::memcpy(p + k, line + k, kBlock);
-  out_commit(p + n);
+// Whether making the operand texts of in writes a line into the listing.
+bool reports_while_written(const Instruction& in) {
+  for (unsigned i = 0; i < in.count; ++i)
+    if (in.op[i].kind == OperandKind::IMM && in.op[i].width == Width::WORD && word_text_reports(in.op[i].field))
+      return true;
+  return false;
 }
 
 void write_code() {
   seg_rec* s = current.seg;
   bool sources = objmod.srcfile && objmod.has_lines;
   Instruction in;
-  char line[kInstructionRoom + kBlock];
   for (std::uint32_t o = 0; o < s->datatop; o += in.length) {
     decode_instruction(o, in);
     if (sources)
@@ -175,13 +181,25 @@ void write_code() {
     if (any_label_at(s, o) && !(vec_test_bit(o, s->datalabel) && write_symbol_names(o))) {
       Text t;
       t.add('L').hex(o).add(':');
-      out_mem(t.s, t.n);
+      char* p = out_room(t.n);
+      for (std::size_t k = 0; k < t.n; ++k) p[k] = t.s[k];  // a few bytes just written: no wide copy
+      out_commit(p + t.n);
     }
-    // Formatted apart from the output: an operand text may write a line of its own first.
-    line[0] = '\t';
-    char* end = instruction_text(in, line + 1);
-    *end++ = '\n';
-    put_line(line, static_cast<std::size_t>(end - line));
+    // The line is made where it goes, in the output buffer; an instruction
+    // whose operand text writes a line of its own first is made apart.
+    if (reports_while_written(in)) {
+      Text t;
+      t.add('\t');
+      instruction_text(in, t);
+      t.add('\n');
+      out_mem(t.s, t.n);
+      continue;
+    }
+    char* p = out_room(kInstructionRoom + 2);
+    *p++ = '\t';
+    p = instruction_text(in, p);
+    *p++ = '\n';
+    out_commit(p);
   }
 }
 

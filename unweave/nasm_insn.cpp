@@ -12,6 +12,12 @@ constexpr std::string_view kReg8[8] = {"al", "cl", "dl", "bl", "ah", "ch", "dh",
 constexpr std::string_view kSreg[4] = {"es", "cs", "ss", "ds"};
 constexpr std::string_view kBase[8] = {"bx+si", "bx+di", "bp+si", "bp+di", "si", "di", "bp", "bx"};
 
+// Back to the first m characters of t (m at most its length).
+void cut(Text& t, std::size_t m) {
+  t.n = m;
+  t.s[m] = '\0';
+}
+
 // Appends a short text without a library call: the formatter's pieces are
 // a few characters each.
 inline Text& put(Text& t, std::string_view v) {
@@ -152,7 +158,7 @@ struct Writer {
     field(at, kind);
     std::size_t before = t.n;
     if (nasm_fixup_operand(at, kind, t)) return true;
-    t.cut(before);
+    cut(t, before);
     exact = false;
     return false;
   }
@@ -322,7 +328,7 @@ void decode_plain(std::uint32_t o, std::string_view seg, NasmInsn& ins, bool* me
     put(t, k ? ", " : " ");
     std::size_t at = t.n;
     operand(w, in.op[k], sized && is_memory(in.op[k]), t);
-    if (t.n == at) t.cut(before);
+    if (t.n == at) cut(t, before);
   }
   if ((in.opcode == 0xD4 || in.opcode == 0xD5) && m != 10) number(t.add(' '), m);  // aam and aad with another base
   ins.exact = w.exact && nasm_encodes(in, m);

@@ -177,7 +177,8 @@ constexpr bool is_modrm_form(Form f) { return f == E || f == EW || f == EP || f 
 
 // Every opcode's forms read exactly its base length, except D4 and D5 (which
 // own a byte they do not show) and F6/F7 (whose immediate the group adds);
-// the ModRM forms appear exactly on the ModRM opcodes.
+// the ModRM forms appear only on the ModRM opcodes, once on each (but the
+// ESC opcodes, which the coprocessor maps decode).
 constexpr bool forms_match_lengths() {
   for (unsigned op = 0; op < 256; ++op) {
     const OpcodeEntry& e = kOneByteList[op];
@@ -187,6 +188,9 @@ constexpr bool forms_match_lengths() {
     if (!exempt && n != (e.attr & OP_LENGTH)) return false;
     if ((is_modrm_form(e.a) || is_modrm_form(e.b)) && !modrm) return false;
     if ((e.group != GROUP_NONE) != (e.mnemonic == UNNAMED && modrm && e.a == E)) return false;
+    bool esc = op >= 0xD8 && op <= 0xDF;
+    unsigned modrm_operands = (e.a == E || e.a == EW || e.a == EP) + (e.b == E || e.b == EW || e.b == EP);
+    if (modrm && !esc && modrm_operands != 1) return false;  // the decoder reads it into one operand
   }
   return true;
 }
@@ -233,10 +237,13 @@ static_assert(kReg0Immediate[0xF6] == 1 && kReg0Immediate[0xF7] == 2 && kReg0Imm
 // alone: the base length, the ModRM displacement and an immediate the reg
 // field adds. Table lookups only, since this runs for every instruction.
 inline unsigned plain_length(std::uint8_t op, std::uint8_t m) {
-  std::uint16_t attr = opcodes::kOneByteList[op].attr;
-  unsigned modrm_bytes = opcodes::kDisplacement[m] + ((m & 0x38) == 0 ? opcodes::kReg0Immediate[op] : 0);
-  return (attr & OP_LENGTH) + (attr & OP_MODRM ? modrm_bytes : 0);
+  unsigned attr = opcodes::kOneByteList[op].attr;
+  unsigned reg0 = 0u - static_cast<unsigned>((m & 0x38) == 0);      // all ones for reg field 0
+  unsigned modrm = 0u - ((attr & OP_MODRM) >> 7);                    // all ones with a ModRM byte
+  unsigned modrm_bytes = opcodes::kDisplacement[m] + (opcodes::kReg0Immediate[op] & reg0);
+  return (attr & OP_LENGTH) + (modrm_bytes & modrm);
 }
+static_assert(OP_MODRM == 1u << 7);
 
 // ---------------------------------------------------------------- 8087
 

@@ -193,5 +193,22 @@ void word_text(Text& t, std::uint32_t o) {
   }
 }
 
+bool word_text_reports(std::uint32_t o) {
+  const fix_rec* f = fix_find(o, current.segidx);
+  if (!f) return false;
+  switch (f->lcfd & 0xFF) {  // the codes word_text writes as text
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x20:
+    case 0x21:
+    case 0x22: return false;
+    default: return true;
+  }
+}
+
 void near_target_text(Text& t, std::uint32_t o) { branch_target_text(t, o, true); }
 void far_target_text(Text& t, std::uint32_t o) { branch_target_text(t, o, false); }

@@ -41,5 +41,8 @@ pub_rec** pub_first_at(unsigned segidx, std::uint32_t offset, pub_rec*** end);
 // Writes into t the text of the field at offset o of the current segment.
 void direct_address_text(Text& t, std::uint32_t o);  // 16-bit address field
 void word_text(Text& t, std::uint32_t o);            // immediate or data word
+// Whether word_text at o writes a line into the listing (a fixup whose
+// frame/target code has no word text), before its own text is written.
+bool word_text_reports(std::uint32_t o);
 void near_target_text(Text& t, std::uint32_t o);     // E8/E9 target field
 void far_target_text(Text& t, std::uint32_t o);      // 9A/EA target field

@@ -18,11 +18,6 @@ struct Text {
     s[0] = '\0';
   }
   bool empty() const { return n == 0; }
-  // Back to the first m characters (m at most n).
-  void cut(std::size_t m) {
-    n = m;
-    s[n] = '\0';
-  }
   Text& add(const char* t, std::size_t len) {
     if (len > kTextMax - 1 - n) len = kTextMax - 1 - n;
     std::memcpy(s + n, t, len);

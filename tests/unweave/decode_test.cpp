@@ -221,4 +221,70 @@ TEST(Decode87, AWaitJoinsTheNextInstructionUnlessASymbolIsOnIt) {
   EXPECT_EQ(joined(decode_all(b({0x9B, 0xDB, 0xE3, 0x9B, 0xD9, 0xD1, 0x9B})), false), "finit | fserved | wait");
 }
 
+// The record a formatter works from: kinds, widths, values and the
+// positions of the fields a fixup may lie on, for the instruction at 0.
+struct RecordCase {
+  Bytes bytes;
+  unsigned length;
+  Mnemonic mnemonic;
+  bool wait;
+  std::vector<Operand> operands;  // kind, width, reg, disp_size, value, field
+};
+
+TEST(DecodeRecord, FieldsOfTheRecord) {
+  using K = OperandKind;
+  using W = Width;
+  const RecordCase cases[] = {
+      {b({0x8B, 0x46, 0xFE}), 3, Mnemonic::MOV, false, {{K::REG, W::WORD, 0, 0, 0, 0}, {K::MEMORY, W::WORD, 6, 1, 0xFFFE, 0}}},
+      {b({0x88, 0x87, 0x34, 0x12}), 4, Mnemonic::MOV, false, {{K::MEMORY, W::BYTE, 7, 2, 0x1234, 0}, {K::REG, W::BYTE, 0, 0, 0, 0}}},
+      {b({0xA1, 0x34, 0x12}), 3, Mnemonic::MOV, false, {{K::REG, W::WORD, 0, 0, 0, 0}, {K::ADDRESS, W::WORD, 0, 0, 0x1234, 1}}},
+      {b({0xC7, 0x06, 0x10, 0x00, 0x34, 0x12}), 6, Mnemonic::MOV, false,
+       {{K::ADDRESS, W::WORD, 6, 0, 0x10, 2}, {K::IMM, W::WORD, 0, 0, 0x1234, 4}}},
+      {b({0x83, 0xC3, 0xFE}), 3, Mnemonic::ADD, false, {{K::REG, W::WORD, 3, 0, 0, 0}, {K::IMM, W::BYTE, 0, 0, 0xFFFE, 2}}},
+      {b({0xF6, 0xC4, 0x01}), 3, Mnemonic::TEST, false, {{K::REG, W::BYTE, 4, 0, 0, 0}, {K::IMM, W::BYTE, 0, 0, 1, 2}}},
+      {b({0xC6, 0x4E, 0x02, 0x05}), 4, Mnemonic::MOV, false, {}},
+      {b({0xD1, 0xE0}), 2, Mnemonic::SHL, false, {{K::REG, W::WORD, 0, 0, 0, 0}, {K::IMM, W::BYTE, 0, 0, 1, 0}}},
+      {b({0xC4, 0x1E, 0x00, 0x01}), 4, Mnemonic::LES, false, {{K::REG, W::WORD, 3, 0, 0, 0}, {K::ADDRESS, W::DWORD, 6, 0, 0x100, 2}}},
+      {b({0x8E, 0xD8}), 2, Mnemonic::MOV, false, {{K::SREG, W::WORD, 3, 0, 0, 0}, {K::REG, W::WORD, 0, 0, 0, 0}}},
+      {b({0x75, 0xFE}), 2, Mnemonic::JNE, false, {{K::SHORT_TARGET, W::NONE, 0, 0, 0, 1}}},
+      {b({0xE8, 0x10, 0x00}), 3, Mnemonic::CALLN, false, {{K::NEAR_TARGET, W::NONE, 0, 0, 0x10, 1}}},
+      {b({0x9A, 0x04, 0x00, 0x00, 0x00}), 5, Mnemonic::CALLF, false, {{K::FAR_TARGET, W::DWORD, 0, 0, 4, 1}}},
+      {b({0x62}), 1, Mnemonic::UNNAMED, false, {}},
+      {b({0x9B, 0xD9, 0x06, 0x34, 0x12}), 5, Mnemonic::FLD, true, {{K::ADDRESS, W::REAL32, 6, 0, 0x1234, 3}}},
+      {b({0xDF, 0x2E, 0x00, 0x00}), 4, Mnemonic::FILD, false, {{K::ADDRESS, W::INT64, 6, 0, 0, 2}}},
+      {b({0xDB, 0x6F, 0x04}), 3, Mnemonic::FLD, false, {{K::MEMORY, W::REAL80, 7, 1, 4, 0}}},
+      {b({0xDC, 0xC1}), 2, Mnemonic::FADD, false, {{K::ST_REG, W::NONE, 1, 0, 0, 0}, {K::ST, W::NONE, 0, 0, 0, 0}}},
+      {b({0xDD, 0xD8}), 2, Mnemonic::FSTP, false, {{K::ST, W::NONE, 0, 0, 0, 0}}},
+      {b({0xDF, 0xE0}), 2, Mnemonic::FSTSW, false, {{K::REG, W::INT32, 0, 0, 0, 0}}},
+      {b({0xD9, 0xFA}), 2, Mnemonic::FSQRT, false, {}},
+  };
+  for (const RecordCase& c : cases) {
+    LoadedModule lm(code_module(c.bytes).bytes);
+    classify_segment(1);
+    Instruction in;
+    decode_instruction(0, in);
+    SCOPED_TRACE(std::string(mnemonic_text(c.mnemonic)) + " from " + std::to_string(c.bytes[0]));
+    EXPECT_EQ(in.length, c.length);
+    EXPECT_EQ(in.length, instruction_length(0));
+    EXPECT_EQ(in.mnemonic, c.mnemonic);
+    EXPECT_EQ(in.wait, c.wait);
+    ASSERT_EQ(in.count, c.operands.size());
+    for (std::size_t i = 0; i < c.operands.size(); ++i) {
+      const Operand& x = in.op[i];
+      const Operand& want = c.operands[i];
+      EXPECT_EQ(x.kind, want.kind) << i;
+      EXPECT_EQ(x.width, want.width) << i;
+      if (x.kind != K::IMM && x.kind != K::ADDRESS && x.kind != K::SHORT_TARGET && x.kind != K::NEAR_TARGET &&
+          x.kind != K::FAR_TARGET) {
+        EXPECT_EQ(x.reg, want.reg) << i;
+      }
+      EXPECT_EQ(x.disp_size, want.disp_size) << i;
+      EXPECT_EQ(x.value, want.value) << i;
+      if (want.field) {
+        EXPECT_EQ(x.field, want.field) << i;
+      }
+    }
+  }
+}
+
 }  // namespace
