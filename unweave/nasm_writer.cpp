@@ -66,12 +66,14 @@ struct NasmSeg {
   unsigned group;         // the first group that has the segment, 0 for none
   Bits data;              // offsets of a code segment that are data, not code
   bool code, absolute;
+  bool writable;          // NASM can read its name
 };
 
 struct Communal {
   std::uint8_t kind;  // 0 external, 1 near, 2 far
   std::uint8_t near_type;
   std::uint32_t count, size;
+  bool writable;  // NASM can read its name
 };
 
 struct State {
@@ -98,7 +100,7 @@ struct State {
   const NasmSeg* label_seg;
   std::uint32_t label_from, label_next;
   const NasmSeg* fix_seg;
-  std::uint32_t fix_from, fix_next;
+  std::uint32_t fix_from, fix_next, fix_at;  // fix_at: fix_next's place in the segment's fixes
 };
 State st;
 
@@ -303,9 +305,9 @@ const fix_rec* fixup_at(std::uint32_t at) {
 // whose name NASM can read?
 bool names_something(unsigned method, unsigned datum) {
   switch (method) {
-    case 0: return seg_at(datum) && writable_name(seg_name(datum));
+    case 0: return datum >= 1 && datum <= static_cast<unsigned>(st.nsegs) && st.segs[datum].writable;
     case 1: return grp_at(datum) && writable_name(grp_name(datum));
-    default: return ext_at(datum) && writable_name(ext_name(datum));
+    default: return datum >= 1 && datum <= static_cast<unsigned>(st.ncomm) && st.comm[datum].writable;
   }
 }
 
@@ -626,9 +628,12 @@ void prepare() {
       set_bit(n.pubs, (*p)->offset);
     }
     n.group = first_group(static_cast<unsigned>(s));
+    n.writable = writable_name(seg_name(static_cast<unsigned>(s)));
     if (n.code && n.top) n.data = bits_new(n.top);
   }
   if (st.has_start) want_label(st.start_seg, st.start_offset);
+
+  for (int e = 1; e <= st.ncomm; ++e) st.comm[e].writable = ext_at(static_cast<unsigned>(e)) && writable_name(ext_name(static_cast<unsigned>(e)));
 
   // Where each segment's fixups start, in rising order.
   for (list_node* p = objmod.fixups; p; p = p->next)
@@ -724,11 +729,15 @@ std::uint32_t next_label(std::uint32_t o) {
 // starts (0x10000 and up for none); cached like next_label.
 std::uint32_t next_fixup(std::uint32_t o) {
   if (st.fix_seg == st.ns && o >= st.fix_from && o <= st.fix_next) return st.fix_next;
-  st.fix_seg = st.ns;
+  const NasmSeg* n = st.ns;
+  if (st.fix_seg != n || o < st.fix_from) {  // a new segment, or back: search
+    st.fix_seg = n;
+    st.fix_at = static_cast<std::uint32_t>(std::lower_bound(n->fixes, n->fixes + n->nfixes, o) - n->fixes);
+  } else {  // on: step
+    while (st.fix_at < n->nfixes && n->fixes[st.fix_at] < o) ++st.fix_at;
+  }
   st.fix_from = o;
-  const std::uint32_t* end = st.ns->fixes + st.ns->nfixes;
-  const std::uint32_t* at = std::lower_bound(static_cast<const std::uint32_t*>(st.ns->fixes), end, o);
-  st.fix_next = at != end ? *at : 0x20000;
+  st.fix_next = st.fix_at < n->nfixes ? n->fixes[st.fix_at] : 0x20000;
   return st.fix_next;
 }
 
