@@ -5,7 +5,9 @@ Each module has 64 KB code segments of typical instructions with a fixup
 every few instructions (offsets into a data segment, calls to externals, far
 calls) and a public every few hundred bytes. Prints the conversion time per
 MB, the growth from 1 to 4 MB, the time against objdump and ndisasm on the
-same code bytes, and the peak memory against the object file's size.
+same code bytes, the peak memory against the object file's size, and the
+time of `unweave --nasm` (the NASM source) against the listing's, on these
+modules and on one of NASM-made code.
 
 usage: bench/unweave_bench.py [path-to-unweave]   (default build/bin/unweave)
 """
@@ -109,6 +111,54 @@ def make_module(mb, seed=1):
     return bytes(out), bytes(code)
 
 
+# The code a compiler or an assembler writes, for the --nasm figure on code NASM can
+# write back instruction for instruction: 16 segments of blocks like this one.
+NASM_BLOCK = """
+b{n}:   push    bp
+        mov     bp, sp
+        sub     sp, byte 8
+        mov     ax, [bp+4]
+        mov     bx, [tab + 2]
+        add     ax, bx
+        cmp     ax, 100
+        jb      short c{n}
+        mov     si, tab
+        mov     cx, [es:si+6]
+        call    ext{e}
+        call    far fext{e}
+c{n}:   les     di, [bp+6]
+        mov     [es:di], ax
+        inc     word [bp-2]
+        test    byte [bp-4], 1
+        jne     short b{n}
+        lea     dx, [bp+si-8]
+        shl     ax, 1
+        xchg    ax, dx
+        rep movsw
+        fld     qword [tab + 8]
+        fmul    st0, st1
+        fstp    qword [bp-8]
+        mov     sp, bp
+        pop     bp
+        ret
+"""
+
+
+def make_nasm_module(work):
+    lines = ["global tab"] + [f"extern ext{e}, fext{e}" for e in range(20)]
+    n = 0
+    for s in range(16):
+        lines.append(f"segment CODE{s} public class=CODE")
+        for _ in range(830):
+            lines.append(NASM_BLOCK.format(n=n, e=n % 20))
+            n += 1
+    lines += ["segment _DATA public class=DATA", "tab: times 16 dw 0"]
+    src, obj = os.path.join(work, "nasm_made.asm"), os.path.join(work, "nasm_made.obj")
+    open(src, "w").write("\n".join(lines) + "\n")
+    subprocess.run(["nasm", "-f", "obj", "-o", obj, src], check=True)
+    return obj
+
+
 def timed(cmd, runs=7):
     """Best wall time of `runs` runs (other load on the machine only adds to a run), and the
     peak resident size in bytes (from /usr/bin/time,
@@ -131,7 +181,8 @@ def main():
     work = tempfile.mkdtemp()
     results = {}
     print(f"{'size':>5} {'obj bytes':>10} {'unweave s':>10} {'s/MB':>7} {'objdump s':>10} {'ndisasm s':>10} "
-          f"{'vs objdump':>10} {'vs ndisasm':>10} {'peak/obj':>8}")
+          f"{'vs objdump':>10} {'vs ndisasm':>10} {'peak/obj':>8} {'--nasm s':>9} {'nasm/lst':>8}")
+    nasm_ratios = []
     for mb in (1, 2, 4):
         obj, code = make_module(mb)
         objpath, binpath = os.path.join(work, f"m{mb}.obj"), os.path.join(work, f"m{mb}.bin")
@@ -140,10 +191,18 @@ def main():
         t, peak = timed([exe, objpath])
         to, _ = timed(["objdump", "-D", "-b", "binary", "-m", "i8086", binpath], runs=3)
         tn, _ = timed(["ndisasm", "-b16", binpath], runs=3)
+        tnasm, _ = timed([exe, "--nasm", objpath])
         results[mb] = t
+        nasm_ratios.append(tnasm / t)
         print(f"{mb:>4}M {len(obj):>10} {t:>10.3f} {t / mb:>7.3f} {to:>10.2f} {tn:>10.2f} "
-              f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f}")
+              f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f} {tnasm:>9.3f} {tnasm / t:>7.2f}x")
     print(f"time 4 MB / 1 MB: {results[4] / results[1]:.2f} (target at most 4.2)")
+    print(f"--nasm / listing: at most {max(nasm_ratios):.2f} (target at most 1.5)")
+    obj = make_nasm_module(work)
+    t, _ = timed([exe, obj])
+    tnasm, _ = timed([exe, "--nasm", obj])
+    print(f"--nasm / listing on {os.path.getsize(obj)} bytes of NASM-made code: {tnasm / t:.2f} "
+          f"({tnasm:.3f} s against {t:.3f} s; target at most 1.5)")
     print("targets: unweave at least 25x faster than objdump and 12x faster than ndisasm; peak memory under 8x the object")
 
 

@@ -34,21 +34,6 @@ unsigned line_at(std::uint32_t offset) {
   return at != end && at->offset == offset ? at->line : 0;
 }
 
-// Takes one source line (at most 255 characters with its newline; a longer
-// one comes in pieces) and writes it as a comment, up to a NUL byte in it.
-// False at the end of the source.
-bool copy_source_line() {
-  if (objmod.srcpos >= objmod.srclen) return false;
-  const char* line = objmod.srctext + objmod.srcpos;
-  std::size_t n = std::min<std::size_t>(objmod.srclen - objmod.srcpos, 255);
-  if (const void* nl = std::memchr(line, '\n', n)) n = static_cast<std::size_t>(static_cast<const char*>(nl) - line) + 1;
-  objmod.srcpos += n;
-  out_char(';');
-  if (const void* nul = std::memchr(line, '\0', n)) n = static_cast<std::size_t>(static_cast<const char*>(nul) - line);
-  out_mem(line, n);
-  return true;
-}
-
 void show_source_through(unsigned line) {
   while (source_line < line) {
     copy_source_line();
@@ -209,6 +194,21 @@ void write_code() {
 }
 
 }  // namespace
+
+// Takes one source line (at most 255 characters with its newline; a longer
+// one comes in pieces) and writes it as a comment, up to a NUL byte in it.
+// False at the end of the source.
+bool copy_source_line() {
+  if (objmod.srcpos >= objmod.srclen) return false;
+  const char* line = objmod.srctext + objmod.srcpos;
+  std::size_t n = std::min<std::size_t>(objmod.srclen - objmod.srcpos, 255);
+  if (const void* nl = std::memchr(line, '\n', n)) n = static_cast<std::size_t>(static_cast<const char*>(nl) - line) + 1;
+  objmod.srcpos += n;
+  out_char(';');
+  if (const void* nul = std::memchr(line, '\0', n)) n = static_cast<std::size_t>(static_cast<const char*>(nul) - line);
+  out_mem(line, n);
+  return true;
+}
 
 void listing_reset() {
   db_open = false;

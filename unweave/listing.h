@@ -9,4 +9,8 @@ void listing_reset();                    // new run: no open db line, no source 
 void classify_segment(unsigned segidx);
 void write_segment(unsigned segidx);
 void write_trailing_source();            // every source line not yet shown
+// Takes the next source line (at most 255 characters with its newline; a
+// longer one comes in pieces) and writes it as a comment, up to a NUL byte
+// in it. False at the end of the source.
+bool copy_source_line();
 void end_db_line();

@@ -103,3 +103,5 @@ void out_set_sink(out_sink l, out_sink e) {
   listing = l ? l : to_stdout;
   errors = e ? e : to_stderr;
 }
+
+out_sink out_current_sink() { return listing; }

@@ -27,3 +27,4 @@ void err_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Where the text goes; null restores standard output (and standard error).
 using out_sink = void (*)(const char* s, std::size_t n);
 void out_set_sink(out_sink listing, out_sink errors);
+out_sink out_current_sink();  // where the listing goes now

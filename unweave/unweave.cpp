@@ -14,6 +14,7 @@
 #include "unweave/library.h"
 #include "unweave/list.h"
 #include "unweave/listing.h"
+#include "unweave/nasm_writer.h"
 #include "unweave/objmod.h"
 #include "unweave/omf_read.h"
 #include "unweave/out.h"
@@ -26,6 +27,7 @@ struct Run {
   std::FILE* object;  // already open (in-memory module), or null to open argv[1]
   long filebase;      // file offset of the object's first byte (a library member's)
   bool no_source;     // never open a source file
+  bool nasm;          // NASM source that assembles back into the module, in place of the listing
 };
 
 // Opens a file only when it is a regular one: a device, a pipe or a
@@ -88,7 +90,9 @@ int run(void* arg) {
   if (!objmod.objfile) fatal_error("file open error");
   objmod.filebase = r.filebase;
 
+  if (r.nasm) nasm_mute_read();
   read_module();
+  if (r.nasm) nasm_unmute_read();
 
   if (r.argc == 3) {
     mem_release(objmod.srcname);
@@ -97,13 +101,17 @@ int run(void* arg) {
     objmod.srcname = fname_force_ext(r.argv[1], "c");
   }
   if (objmod.has_lines && objmod.srcname && !r.no_source && !load_source(objmod.srcname))
-    out_printf("Can't open source file '%s'\n", objmod.srcname);
+    out_printf(r.nasm ? "; Can't open source file '%s'\n" : "Can't open source file '%s'\n", objmod.srcname);
 
   objmod_index();
-  for (int s = 1; s <= objmod.segmenttop; ++s) classify_segment(static_cast<unsigned>(s));
-  for (int s = 1; s <= objmod.segmenttop; ++s) write_segment(static_cast<unsigned>(s));
-  if (objmod.srcopen && objmod.has_lines) write_trailing_source();
-  end_db_line();
+  if (r.nasm) {
+    write_nasm();
+  } else {
+    for (int s = 1; s <= objmod.segmenttop; ++s) classify_segment(static_cast<unsigned>(s));
+    for (int s = 1; s <= objmod.segmenttop; ++s) write_segment(static_cast<unsigned>(s));
+    if (objmod.srcopen && objmod.has_lines) write_trailing_source();
+    end_db_line();
+  }
 
   objmod_release();
   out_flush();
@@ -171,13 +179,20 @@ void fatal_error(const char* msg) {
 
 int unweave_main(int argc, char** argv) {
   tk::set_flush_hook(out_flush_checked);
-  Run r{argc, argv, nullptr, 0, false};
-  int status = (argc == 2 || argc == 3) && is_library_name(argv[1]) ? run_named_library(r) : run(&r);
+  Run r{argc, argv, nullptr, 0, false, false};
+  // --nasm before the names: NASM source in place of the listing.
+  if (argc >= 2 && std::strcmp(argv[1], "--nasm") == 0) {
+    r.nasm = true;
+    r.argv[1] = argv[0];
+    --r.argc;
+    ++r.argv;
+  }
+  int status = (r.argc == 2 || r.argc == 3) && is_library_name(r.argv[1]) ? run_named_library(r) : run(&r);
   out_close();
   return status;
 }
 
-int unweave_run_bytes(const std::uint8_t* data, std::size_t size) {
+int unweave_run_bytes(const std::uint8_t* data, std::size_t size, bool nasm) {
   static char prog[] = "unweave", name[] = "fuzz.obj";
   char* argv[] = {prog, name, nullptr};
   // fmemopen refuses an empty buffer; an empty module is a file that ends at once.
@@ -187,7 +202,7 @@ int unweave_run_bytes(const std::uint8_t* data, std::size_t size) {
   if (size == 0) std::fgetc(f);
   out_set_sink(discard, discard);
   tk::set_flush_hook(out_flush);
-  Run r{2, argv, f, 0, true};
+  Run r{2, argv, f, 0, true, nasm};
   std::size_t page;
   int status;
   if (library_page_size(data, size, &page)) {

@@ -13,5 +13,5 @@ int unweave_main(int argc, char** argv);
 
 // The whole run with the object module's bytes in memory and no source file,
 // trapped: answers the status the run ended with. Releases everything, also
-// after an error. For the fuzz target.
-int unweave_run_bytes(const std::uint8_t* data, std::size_t size);
+// after an error. For the fuzz target; `nasm` runs unweave --nasm.
+int unweave_run_bytes(const std::uint8_t* data, std::size_t size, bool nasm = false);

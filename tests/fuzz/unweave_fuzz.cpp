@@ -1,5 +1,6 @@
-// A whole converter run on arbitrary bytes as the object module. Also runs
-// from standard input when built without libFuzzer (stdin_main.cpp).
+// Whole converter runs on arbitrary bytes as the object module: the listing,
+// then the NASM source. Also runs from standard input when built without
+// libFuzzer (stdin_main.cpp).
 #include <cstddef>
 #include <cstdint>
 
@@ -7,5 +8,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   unweave_run_bytes(data, size);
+  unweave_run_bytes(data, size, true);
   return 0;
 }

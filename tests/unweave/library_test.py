@@ -15,6 +15,7 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
+import omf_compare  # noqa: E402
 import omflib  # noqa: E402
 
 failures = []
@@ -75,6 +76,23 @@ def main(exe):
         listings[3] = (1, f"\nFatal error: Malformed record (type 96 at file offset {lnames:x}h)\n", "")
         want = expected(offsets, listings)
         check("damaged library listing", out, want)
+
+        # --nasm on a library: each member's source, after the same comment
+        # line, assembles back into that member.
+        lib, offsets = omflib.build(objects, 16)
+        open(os.path.join(work, "src.lib"), "wb").write(lib)
+        status, out, err = run(exe, work, "--nasm", "src.lib")
+        check("--nasm library status", status, 0)
+        parts = out.split("; module ")[1:]
+        check("--nasm library members", [p.split("\n", 1)[0] for p in parts],
+              [f"{n}.asm at file offset {o:x}h" for n, o in zip(names, offsets)])
+        for n, part in zip(names, parts):
+            src = os.path.join(work, f"back_{n}.asm")
+            open(src, "w", encoding="latin-1").write(part.split("\n", 1)[1])
+            subprocess.run(["nasm", "-f", "obj", src, "-o", src[:-3] + "obj"], cwd=work, check=True)
+            want = omf_compare.load(os.path.join(work, n + ".obj")).normal_form()
+            got = omf_compare.load(src[:-3] + "obj").normal_form()
+            check(f"--nasm library member {n} round trip", sorted(got), sorted(want))
 
         # A file named .lib that holds a module is converted as that module.
         shutil.copy(os.path.join(work, names[0] + ".obj"), os.path.join(work, "one.Lib"))

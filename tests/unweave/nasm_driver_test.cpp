@@ -1,0 +1,74 @@
+// unweave --nasm as users run it: what reaches the NASM source besides the
+// source itself, and how errors still show. The round trip through NASM is
+// nasm_roundtrip.py.
+#include <gtest/gtest.h>
+
+#include "omf_builder.h"
+#include "run_unweave.h"
+
+namespace {
+
+using namespace omf;
+using unweave_test::Scratch;
+using unweave_test::write_file;
+
+Module small_code(bool lines) {
+  Module m;
+  m.theadr("x.c");
+  m.lnames({"_TEXT", "CODE"});
+  m.segdef(1 << 5 | 2 << 2, 1, 1, 2);
+  m.pubdef(0, 1, {{"_main", 0}});
+  m.ledata(1, 0, b({0xC3}));
+  if (lines) m.linnum({{1, 0}});
+  return m;
+}
+
+// Every line NASM reads must be a directive, a label, an instruction or a
+// comment: nothing of the listing's declarations or messages gets in.
+TEST(NasmDriver, WritesOnlySourceNasmReads) {
+  Scratch s;
+  write_file(s.dir / "x.obj", small_code(true).bytes);
+  auto r = s.run({"--nasm", "x"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("done reading"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("\tpublic\t"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; Can't open source file 'x.c'\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\tglobal\t_main\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("_main:\n\tret\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; the module round-trips\n"), std::string::npos) << r.out;
+}
+
+TEST(NasmDriver, SourceLinesBecomeComments) {
+  Scratch s;
+  write_file(s.dir / "x.obj", small_code(true).bytes);
+  write_file(s.dir / "x.c", std::string("int main() { return 0; }\n"));
+  auto r = s.run({"--nasm", "x"});
+  EXPECT_NE(r.out.find("_main:\n;int main() { return 0; }\n\tret\n"), std::string::npos) << r.out;
+}
+
+TEST(NasmDriver, ErrorsStillShow) {
+  Scratch s;
+  auto r = s.run({"--nasm"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("UNWEAVE - .OBJ to .ASM file converter\n"), std::string::npos);
+  r = s.run({"--nasm", "a", "b", "c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "\nFatal error: incorrect number of arguments\n");
+
+  // The declarations written before the damage stay held back; the error does not.
+  Bytes cut = small_code(false).bytes;
+  cut.resize(cut.size() - 3);
+  write_file(s.dir / "cut.obj", cut);
+  r = s.run({"--nasm", "cut"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "\nFatal error: Premature end of object file\n\n");
+
+  Module bad = small_code(false);
+  bad.rec_with_check(0x8C, name("_ext") + b({0}), 0x55);
+  write_file(s.dir / "bad.obj", bad.bytes);
+  r = s.run({"--nasm", "bad"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("Bad checksum: ", 0), 0u) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,1175 @@
+#include "unweave/nasm_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include <strings.h>
+
+#include "tk/mem.h"
+#include "unweave/debug_dump.h"
+#include "unweave/fixup.h"
+#include "unweave/listing.h"
+#include "unweave/nasm_insn.h"
+#include "unweave/objmod.h"
+#include "unweave/omf_read.h"
+#include "unweave/operand.h"
+#include "unweave/out.h"
+
+namespace {
+
+// The writer's own bit sets, a bit per offset: set and searched a word at a time.
+struct Bits {
+  std::uint64_t* w = nullptr;
+  std::uint32_t n = 0;  // bits
+};
+
+Bits bits_new(std::uint32_t n) {
+  return {static_cast<std::uint64_t*>(mem_alloc_zero(8 * (n / 64 + 1))), n};
+}
+void bits_free(Bits& b) {
+  mem_release(b.w);
+  b = Bits{};
+}
+inline bool bit(const Bits& b, std::uint32_t i) { return i < b.n && (b.w[i / 64] >> (i % 64) & 1); }
+inline void set_bit(Bits& b, std::uint32_t i) {
+  if (i < b.n) b.w[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+inline void clear_bit(Bits& b, std::uint32_t i) {
+  if (i < b.n) b.w[i / 64] &= ~(std::uint64_t{1} << (i % 64));
+}
+// The first set bit at or after i; n when none.
+std::uint32_t next_bit(const Bits& b, std::uint32_t i) {
+  while (i < b.n) {
+    std::uint64_t x = b.w[i / 64] >> (i % 64);
+    if (x) return std::min(b.n, i + static_cast<std::uint32_t>(__builtin_ctzll(x)));
+    i = (i / 64 + 1) * 64;
+  }
+  return b.n;
+}
+
+// What the writer needs beyond the reader's tables, from a second look at
+// the records: segment lengths and overlay names, iterated data, the shape
+// of communals, which fixups follow iterated data, local symbols, the start.
+struct NasmSeg {
+  std::uint32_t length;   // as SEGDEF declares it
+  std::uint16_t frame;    // of an absolute segment
+  std::uint16_t ovlidx;
+  std::uint8_t* iter;     // bytes of LIDATA records, 64 KB, or null
+  Bits iterset;           // which of them LIDATA wrote
+  std::uint32_t top;      // one past the last data byte (LEDATA or LIDATA)
+  std::uint32_t extent;   // offsets a label may take: through max(top, length, publics)
+  Bits labels;            // offsets that get a label; extent + 1 bits
+  Bits pubs;              // offsets of publics and local symbols; extent + 1 bits
+  std::uint32_t* fixes;   // offsets where fixups of the segment start, rising, each once
+  std::uint32_t nfixes;
+  unsigned group;         // the first group that has the segment, 0 for none
+  Bits data;              // offsets of a code segment that are data, not code
+  bool code, absolute;
+  bool writable;          // NASM can read its name
+};
+
+struct Communal {
+  std::uint8_t kind;  // 0 external, 1 near, 2 far
+  std::uint8_t near_type;
+  std::uint32_t count, size;
+  bool writable;  // NASM can read its name
+};
+
+struct State {
+  NasmSeg* segs;                // [0] unused
+  int nsegs;
+  Communal* comm;               // by external index, [0] unused
+  int ncomm;
+  std::uint8_t* fix_iterated;   // by fixup order: follows LIDATA
+  std::uint8_t* fix_done;       // by fixup order: written
+  std::uint8_t* pub_local;      // by public order: a LOCSYM entry
+  std::uint8_t* ext_used;       // by external index: some fixup names it
+  int nfix, npub;
+  bool has_start;
+  std::uint16_t start_seg, start_offset;
+  unsigned cannot;              // fixups NASM cannot express
+  unsigned other_notes;         // other facts NASM cannot express
+  unsigned as_db;               // instructions left as db
+  std::uint32_t source_line;
+  // Current segment.
+  unsigned seg;
+  NasmSeg* ns;
+  // The last answers of next_label and next_fixup: the first label or fixup
+  // at or after *_from.
+  const NasmSeg* label_seg;
+  std::uint32_t label_from, label_next;
+  const NasmSeg* fix_seg;
+  std::uint32_t fix_from, fix_next, fix_at;  // fix_at: fix_next's place in the segment's fixes
+};
+State st;
+
+// ---------------------------------------------------------------- output
+
+out_sink saved_sink;
+
+// While muted: only an error that ends the run goes out.
+void muted(const char* s, std::size_t n) {
+  static constexpr std::string_view kStops[] = {"\nFatal error: ", "Bad checksum: "};
+  std::string_view text(s, n);
+  std::size_t from = std::string_view::npos;
+  for (std::string_view k : kStops) {
+    std::size_t at = text.rfind(k);
+    if (at != std::string_view::npos && (from == std::string_view::npos || at < from)) from = at;
+  }
+  if (from != std::string_view::npos) saved_sink(s + from, n - from);
+}
+
+void put(const Text& t) { out_mem(t.s, t.n); }
+
+void number(Text& t, unsigned v) {
+  if (v < 10)
+    t.dec(v);
+  else
+    t.add("0x").hex(v);
+}
+
+// "+ n" or "- n" for a 16-bit addend; nothing for 0.
+void addend(Text& t, std::uint16_t v) {
+  if (v == 0) return;
+  if (v >= 0x8000) {
+    t.add(" - ");
+    number(t, 0x10000u - v);
+  } else {
+    t.add(" + ");
+    number(t, v);
+  }
+}
+
+// ------------------------------------------------------------------ names
+
+constexpr std::string_view kReserved[] = {
+    "aaa", "aad", "aam", "aas", "abs", "adc", "add", "ah", "al", "align", "alignb", "and", "arpl", "at", "ax",
+    "bh", "bits", "bl", "bound", "bp", "bsf", "bsr", "bt", "btc", "btr", "bts", "bx", "byte", "call", "cbw",
+    "cdq", "ch", "cl", "clc", "cld", "cli", "clts", "cmc", "cmp", "cmpsb", "cmpsd", "cmpsw", "common", "cpu",
+    "cs", "cwd", "cwde", "cx", "daa", "das", "db", "dd", "ddq", "dec", "default", "dh", "di", "div", "dl", "do",
+    "dq", "ds", "dt", "dw", "dword", "dx", "dy", "dz", "eax", "ebp", "ebx", "ecx", "edi", "edx", "end",
+    "endstruc", "enter", "equ", "es", "esi", "esp", "extern", "f2xm1", "fabs", "fadd", "faddp", "far", "fbld",
+    "fbstp", "fchs", "fclex", "fcom", "fcomp", "fcompp", "fcos", "fdecstp", "fdisi", "fdiv", "fdivp", "fdivr",
+    "fdivrp", "feni", "ffree", "fiadd", "ficom", "ficomp", "fidiv", "fidivr", "fild", "fimul", "fincstp",
+    "finit", "fist", "fistp", "fisub", "fisubr", "fld", "fld1", "fldcw", "fldenv", "fldl2e", "fldl2t", "fldlg2",
+    "fldln2", "fldpi", "fldz", "float", "fmul", "fmulp", "fnclex", "fndisi", "fneni", "fninit", "fnop",
+    "fnsave", "fnstcw", "fnstenv", "fnstsw", "fpatan", "fprem", "fprem1", "fptan", "frndint", "frstor", "fs",
+    "fsave", "fscale", "fsin", "fsincos", "fsqrt", "fst", "fstcw", "fstenv", "fstp", "fstsw", "fsub", "fsubp",
+    "fsubr", "fsubrp", "ftst", "fwait", "fxam", "fxch", "fxtract", "fyl2x", "fyl2xp1", "global", "group", "gs",
+    "hlt", "idiv", "iend", "imul", "in", "inc", "incbin", "insb", "insw", "int", "int3", "into", "iret",
+    "istruc", "ja", "jae", "jb", "jbe", "jc", "jcxz", "je", "jg", "jge", "jl", "jle", "jmp", "jna", "jnae",
+    "jnb", "jnbe", "jnc", "jne", "jng", "jnge", "jnl", "jnle", "jno", "jnp", "jns", "jnz", "jo", "jp", "jpe",
+    "jpo", "js", "jz", "lahf", "lar", "lds", "lea", "leave", "les", "lgdt", "lidt", "lldt", "lmsw", "lock",
+    "lodsb", "lodsw", "loop", "loope", "loopne", "loopnz", "loopz", "lsl", "ltr", "mov", "movsb", "movsw",
+    "mul", "near", "neg", "nop", "nosplit", "not", "or", "org", "out", "outsb", "outsw", "oword", "pop", "popa",
+    "popf", "push", "pusha", "pushf", "qword", "rcl", "rcr", "rel", "rep", "repe", "repne", "repnz", "repz",
+    "resb", "resd", "resq", "rest", "resw", "ret", "retf", "retn", "rol", "ror", "sahf", "sal", "sar", "sbb",
+    "scasb", "scasw", "section", "seg", "segment", "sgdt", "shl", "short", "shr", "si", "sidt", "sldt", "smsw",
+    "sp", "ss", "st0", "st1", "st2", "st3", "st4", "st5", "st6", "st7", "stc", "std", "sti", "stosb", "stosw",
+    "str", "strict", "struc", "sub", "test", "times", "to", "tword", "use16", "use32", "verr", "verw", "wait",
+    "word", "wrt", "xchg", "xlat", "xlatb", "xor", "yword", "zword",
+};
+
+bool reserved(const char* name) {
+  char low[12];
+  std::size_t n = std::strlen(name);
+  if (std::memchr(name, '_', n)) return false;  // no keyword has one
+  if (n >= sizeof low) return false;
+  for (std::size_t i = 0; i < n; ++i) low[i] = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] + 32) : name[i];
+  std::string_view w(low, n);
+  return std::binary_search(std::begin(kReserved), std::end(kReserved), w);
+}
+
+bool identifier_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         c == '#' || c == '@' || c == '~' || c == '.' || c == '?';
+}
+
+// A symbol as NASM reads it: `$` in front of one that would read as a
+// keyword or a number.
+void symbol(Text& t, const char* name) {
+  char c = name[0];
+  if ((c >= '0' && c <= '9') || c == '$' || c == '#' || c == '@' || c == '~' || reserved(name)) t.add('$');
+  t.add(name);
+}
+
+bool writable_name(const char* name) {
+  if (!*name) return false;
+  for (const char* p = name; *p; ++p)
+    if (!identifier_char(*p)) return false;
+  return true;
+}
+
+void note(const char* what, const char* name) {
+  ++st.other_notes;
+  out_printf("; NASM cannot write this: %s%s%s\n", what, name ? " " : "", name ? name : "");
+}
+
+// The segment the decoder and the writer work on.
+void enter_segment(unsigned s) {
+  st.seg = s;
+  st.ns = &st.segs[s];
+  set_current_segment(s);
+  nasm_iter_bytes = st.ns->iter;
+  nasm_iter_set = st.ns->iterset.w;
+}
+
+// ----------------------------------------------------------------- labels
+
+NasmSeg* nseg(unsigned s) { return s >= 1 && s <= static_cast<unsigned>(st.nsegs) ? &st.segs[s] : nullptr; }
+
+const pub_rec* public_at(unsigned s, std::uint32_t o) {
+  const NasmSeg* n = nseg(s);
+  if (n && (o > n->extent || !bit(n->pubs, o))) return nullptr;
+  pub_rec** end;
+  pub_rec** p = pub_first_at(s, o, &end);
+  return p && p != end && (*p)->offset == o ? *p : nullptr;
+}
+
+void want_label(unsigned s, std::uint32_t o) {
+  NasmSeg* n = nseg(s);
+  if (!n) return;
+  set_bit(n->labels, o <= n->extent ? o : 0);
+}
+
+void generated_label(Text& t, unsigned s, std::uint32_t o) {
+  const NasmSeg* n = nseg(s);
+  char name[24];
+  int k = sizeof name;
+  do name[--k] = "0123456789ABCDEF"[o & 15], o >>= 4;
+  while (o);
+  name[--k] = '_';
+  do name[--k] = static_cast<char>('0' + s % 10), s /= 10;
+  while (s);
+  name[--k] = n && n->code ? 'L' : 'D';
+  t.add(name + k, sizeof name - static_cast<unsigned>(k));
+}
+
+// The label at o of segment s (which has one): its first public, else a
+// generated name.
+void label_name(Text& t, unsigned s, std::uint32_t o) {
+  if (const pub_rec* p = public_at(s, o))
+    symbol(t, p->name);
+  else
+    generated_label(t, s, o);
+}
+
+// Offset o of segment s as a label and an addend.
+void label_ref(Text& t, unsigned s, std::uint16_t o) {
+  const NasmSeg* n = nseg(s);
+  if (n && o <= n->extent && bit(n->labels, o)) return label_name(t, s, o);
+  label_name(t, s, 0);
+  addend(t, o);
+}
+
+// ----------------------------------------------------------------- fixups
+
+const char* ext_name(unsigned n) {
+  ext_rec* e = ext_at(n);
+  return e ? e->name : "";
+}
+
+// The first group that has segment s, 0 for none: NASM's frame for it.
+unsigned first_group(unsigned s) {
+  for (int g = 1; g <= objmod.grouptop; ++g)
+    for (list_node* m = objmod.grps[g - 1].members; m; m = m->next)
+      if (reinterpret_cast<std::uintptr_t>(m->data) == s) return static_cast<unsigned>(g);
+  return 0;
+}
+
+unsigned group_of(unsigned s) {
+  const NasmSeg* n = nseg(s);
+  return n ? n->group : 0;
+}
+
+// A frame or target by method and datum, as NASM writes it.
+void frame_text(Text& t, unsigned method, unsigned datum) {
+  switch (method) {
+    case 0: symbol(t, seg_name(datum)); break;
+    case 1: symbol(t, grp_name(datum)); break;
+    default: t.add("seg "), symbol(t, ext_name(datum)); break;
+  }
+}
+
+std::uint16_t field_word(std::uint32_t at) {
+  return static_cast<std::uint16_t>(nasm_byte(at) | nasm_byte(at + 1) << 8);
+}
+
+const fix_rec* fixup_at(std::uint32_t at) {
+  const fix_rec* f = fix_find(at, st.seg);
+  return f && !st.fix_iterated[f->order] ? f : nullptr;
+}
+
+// Does a frame or target (methods 0-2) name a segment, group or external
+// whose name NASM can read?
+bool names_something(unsigned method, unsigned datum) {
+  switch (method) {
+    case 0: return datum >= 1 && datum <= static_cast<unsigned>(st.nsegs) && st.segs[datum].writable;
+    case 1: return grp_at(datum) && writable_name(grp_name(datum));
+    default: return datum >= 1 && datum <= static_cast<unsigned>(st.ncomm) && st.comm[datum].writable;
+  }
+}
+
+// The fixups NASM never writes, by location type.
+const char* location_word(unsigned loc) {
+  switch (loc) {
+    case 0: return "a low byte";
+    case 3: return "a pointer";
+    case 4: return "a high byte";
+    case 5: return "a loader-resolved offset";
+    default: return "an undefined location type";
+  }
+}
+
+// The frame NASM takes for a target when no `wrt` says otherwise.
+void default_frame(unsigned tm, unsigned td, bool base, unsigned* fm, unsigned* fd) {
+  *fm = tm, *fd = td;
+  if (tm == 0 && !base)
+    if (unsigned g = group_of(td)) *fm = 1, *fd = g;
+}
+
+// The expression for the fixup f on a 16-bit field at `at`; `in_data` when
+// the field is written as dw (where a self-relative fixup is "- $"). False,
+// with the reason, when NASM cannot write it.
+bool fixup_expression(const fix_rec* f, std::uint32_t at, NasmField kind, bool in_data, Text& t, const char** why) {
+  unsigned loc = fix_location(f), fm = fix_frame_method(f), tm = fix_target_method(f);
+  bool rel = !fix_segment_relative(f);
+  std::uint16_t d = field_word(at);
+  *why = nullptr;
+  if (loc != 1 && loc != 2) return *why = location_word(loc), false;
+  if (f->targdisp) return *why = "a target displacement in the fixup", false;
+  if (fm > 2 || tm > 2) return *why = "a frame number", false;
+  if (!names_something(tm, f->td) || !names_something(fm, f->fd))
+    return *why = "a target or frame that names nothing NASM can write", false;
+  if (loc == 2 && (rel || kind == NasmField::DISP16 || kind == NasmField::REL16))
+    return *why = "a segment base in this field", false;
+  if (loc == 1 && tm == 1) return *why = "an offset from a group", false;
+  if (rel != (kind == NasmField::REL16) && !in_data) return *why = "a self-relative fixup here", false;
+  if (rel && tm == 0 && f->td == st.seg) return *why = "a self-relative fixup to its own segment", false;
+
+  unsigned dfm, dfd;
+  default_frame(tm, f->td, loc == 2, &dfm, &dfd);
+  bool wrt = dfm != fm || dfd != f->fd;
+  if (wrt && rel && !in_data) return *why = "a self-relative fixup with its own frame", false;
+
+  std::uint16_t value = rel && in_data ? static_cast<std::uint16_t>(d - 2) : d;
+  if (loc == 2) {
+    if (tm == 2) t.add("seg ");
+    symbol(t, tm == 0 ? seg_name(f->td) : tm == 1 ? grp_name(f->td) : ext_name(f->td));
+    addend(t, value);
+  } else if (tm == 2) {
+    symbol(t, ext_name(f->td));
+    addend(t, value);
+  } else {
+    label_ref(t, f->td, value);
+  }
+  if (rel && in_data) t.add(" - $");
+  if (wrt) {
+    t.add(" wrt ");
+    frame_text(t, fm, f->fd);
+  }
+  return true;
+}
+
+// Does the segment word of a far call or jump at `at` carry the fixup that
+// NASM writes with `call far target` for the offset fixup f?
+bool far_segment_matches(const fix_rec* f, std::uint32_t at) {
+  const fix_rec* g = fixup_at(at);
+  if (!g || fix_location(g) != 2 || !fix_segment_relative(g) || g->targdisp || field_word(at) != 0) return false;
+  unsigned tm = fix_target_method(f), gm = fix_target_method(g), gf = fix_frame_method(g);
+  if (tm == 2) return gm == 2 && g->td == f->td && gf == 2 && g->fd == f->td;
+  unsigned group = group_of(f->td);
+  if (group) return gm == 1 && g->td == group && gf == 1 && g->fd == group;
+  return gm == 0 && g->td == f->td && gf == 0 && g->fd == f->td;
+}
+
+// ------------------------------------------------------------------ scan
+
+// One iterated data block at *p: parsed, and expanded at *off when `write`.
+// The budget bounds the work a hostile nesting of repeat counts can ask for.
+void expand_iterated(NasmSeg* n, std::uint32_t* p, std::uint32_t* off, bool write, unsigned depth,
+                     std::uint32_t* budget) {
+  unsigned repeat = rec_word(*p), blocks = rec_word(*p + 2);
+  *p += 4;
+  std::uint32_t body = *p, end = body;
+  if (depth > 16) {
+    *budget = 0;
+    return;
+  }
+  if (blocks == 0) {
+    end = body + 1 + rec_byte(body);
+    if (end > objmod.reclen) rec_byte(end - 1);  // ends the run as a malformed record
+  } else {
+    for (unsigned k = 0; k < blocks && *budget; ++k) expand_iterated(n, &end, off, false, depth + 1, budget);
+  }
+  for (unsigned r = 0; write && r < repeat && *budget; ++r) {
+    --*budget;
+    if (blocks == 0) {
+      for (std::uint32_t k = body + 1; k < end && *off < 0x10000; ++k, ++*off) {
+        n->iter[*off] = objmod.rec[k];
+        set_bit(n->iterset, *off);
+      }
+    } else {
+      std::uint32_t q = body;
+      for (unsigned k = 0; k < blocks && *budget; ++k) expand_iterated(n, &q, off, true, depth + 1, budget);
+    }
+  }
+  *p = end;
+}
+
+void scan_lidata() {
+  std::uint32_t p = 0;
+  unsigned s = rec_index(&p);
+  NasmSeg* n = nseg(s);
+  std::uint32_t off = rec_word(p);
+  p += 2;
+  if (!n) return;
+  if (!n->iter) {
+    n->iter = static_cast<std::uint8_t*>(mem_alloc_zero(0x10000));
+    n->iterset = bits_new(0x10000);
+  }
+  std::uint32_t budget = 0x40000;
+  while (p < objmod.reclen && budget) expand_iterated(n, &p, &off, true, 0, &budget);
+  if (off > n->top) n->top = off;
+}
+
+// Counts the fixups of a FIXUPP record, marking those that follow LIDATA.
+void scan_fixupp(int* fixcount, bool iterated, std::uint8_t* thread_methods) {
+  for (std::uint32_t p = 0; p < objmod.reclen;) {
+    unsigned b = rec_byte(p++);
+    if (!(b & 0x80)) {
+      unsigned method = (b >> 2) & 7;
+      thread_methods[((b >> 6) & 1) * 4 + (b & 3)] = static_cast<std::uint8_t>(method);
+      if (method < 3)
+        rec_index(&p);
+      else if (method == 3)
+        p += 2;
+      continue;
+    }
+    unsigned fd8 = rec_byte(p + 1);
+    p += 2;
+    if (!(fd8 & 0x80)) {
+      unsigned fm = (fd8 >> 4) & 7;
+      if (fm < 3)
+        rec_index(&p);
+      else if (fm == 3)
+        p += 2;
+    }
+    bool nodisp = fd8 & 4;
+    if (fd8 & 8) {
+      nodisp = nodisp || thread_methods[fd8 & 3] >= 4;
+    } else if ((fd8 & 3) < 3) {
+      rec_index(&p);
+    } else {
+      p += 2;
+    }
+    if (!nodisp) p += 2;
+    if (*fixcount < st.nfix && iterated) st.fix_iterated[*fixcount] = 1;
+    ++*fixcount;
+  }
+}
+
+void scan_comdef(int* ext) {
+  for (std::uint32_t p = 0; p < objmod.reclen;) {
+    p += 1 + rec_byte(p);
+    p += rec_byte(p) ? 2 : 1;
+    unsigned type = rec_byte(p++);
+    auto length = [&p]() -> std::uint32_t {
+      unsigned lead = rec_byte(p++);
+      unsigned bytes = lead == 0x81 ? 2 : lead == 0x84 ? 3 : lead == 0x88 ? 4 : 0;
+      if (bytes == 0) return lead;
+      std::uint32_t v = 0;
+      for (unsigned i = 0; i < bytes; ++i) v |= std::uint32_t{rec_byte(p + i)} << (8 * i);
+      p += bytes;
+      return v;
+    };
+    ++*ext;
+    if (*ext > st.ncomm) continue;
+    Communal& c = st.comm[*ext];
+    if (type == 0x61) {
+      c.kind = 2;
+      c.count = length();
+      c.size = length();
+    } else {
+      c.kind = 1;
+      c.near_type = static_cast<std::uint8_t>(type);
+      c.size = length();
+    }
+  }
+}
+
+void scan_publics(int* pubs, bool local) {
+  std::uint32_t p = 0;
+  rec_index(&p);
+  if (rec_index(&p) == 0) p += 2;
+  while (p < objmod.reclen) {
+    p += 1 + rec_byte(p);
+    p += 2;
+    p += rec_byte(p) ? 2 : 1;
+    if (*pubs < st.npub && local) st.pub_local[*pubs] = 1;
+    ++*pubs;
+  }
+}
+
+void scan_modend() {
+  if (objmod.reclen < 2 || !(objmod.rec[0] & 0x40)) return;
+  unsigned end = objmod.rec[1];
+  std::uint32_t p = 2;
+  unsigned fm = (end >> 4) & 7;
+  if ((end & 0x88) || (end & 3) != 0) return note("a start address given by a thread or outside a segment", nullptr);
+  if (fm < 3) rec_index(&p);
+  else if (fm == 3) p += 2;
+  unsigned s = rec_index(&p);
+  std::uint16_t disp = (end & 4) ? 0 : rec_word(p);
+  st.has_start = true;
+  st.start_seg = static_cast<std::uint16_t>(s);
+  st.start_offset = disp;
+}
+
+void scan_records() {
+  std::FILE* f = objmod.objfile;
+  std::rewind(f);
+  int segs = 0, fixcount = 0, pubs = 0, ext = 0;
+  bool iterated = false;
+  std::uint8_t thread_methods[8] = {};
+  std::uint32_t room = 0;
+  for (;;) {
+    // The read phase has framed and tested every record already.
+    objmod.recpos = std::ftell(f);
+    int type = std::getc(f);
+    int lo = type == EOF ? EOF : std::getc(f);
+    int hi = lo == EOF ? EOF : std::getc(f);
+    if (hi == EOF) break;
+    std::uint32_t length = static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 8;
+    if (length == 0) break;
+    objmod.rectype = static_cast<std::uint8_t>(type);
+    if (length - 1 > room) {
+      room = length - 1;
+      objmod.rec = static_cast<std::uint8_t*>(mem_resize(objmod.rec, room));
+    }
+    objmod.reclen = static_cast<std::uint32_t>(std::fread(objmod.rec, 1, length - 1, f));
+    std::getc(f);  // the checksum
+    switch (type) {
+      case 0x98: {
+        std::uint8_t acbp = rec_byte(0);
+        std::uint32_t p = 1;
+        NasmSeg* n = nseg(static_cast<unsigned>(++segs));
+        if ((acbp >> 5) == 0) {
+          if (n) n->frame = rec_word(1);
+          p = 4;
+        }
+        std::uint32_t length = rec_word(p);
+        p += 2;
+        rec_index(&p);
+        rec_index(&p);
+        std::uint16_t ovl = p < objmod.reclen ? static_cast<std::uint16_t>(rec_index(&p)) : 0;
+        if (n) {
+          n->length = (acbp & 2) ? 0x10000 : length;
+          n->ovlidx = ovl;
+          n->absolute = (acbp >> 5) == 0;
+        }
+        break;
+      }
+      case 0x8C:
+        for (std::uint32_t p = 0; p < objmod.reclen;) {
+          p += 1 + rec_byte(p);
+          p += rec_byte(p) ? 2 : 1;
+          ++ext;
+        }
+        break;
+      case 0xB0: scan_comdef(&ext); break;
+      case 0x90:
+      case 0x92: scan_publics(&pubs, type == 0x92); break;
+      case 0xA0: iterated = false; break;
+      case 0xA2:
+        iterated = true;
+        scan_lidata();
+        break;
+      case 0x9C: scan_fixupp(&fixcount, iterated, thread_methods); break;
+      case 0x8A:
+      case 0x8B: scan_modend(); break;
+      default: break;
+    }
+  }
+  mem_release(objmod.rec);
+  objmod.rec = nullptr;
+  objmod.reclen = 0;
+}
+
+void prepare() {
+  st = State{};
+  st.nsegs = objmod.segmenttop;
+  st.segs = static_cast<NasmSeg*>(mem_alloc_zero(sizeof(NasmSeg) * (st.nsegs + 1)));
+  st.ncomm = objmod.extcount;
+  st.comm = static_cast<Communal*>(mem_alloc_zero(sizeof(Communal) * (st.ncomm + 1)));
+  st.ext_used = static_cast<std::uint8_t*>(mem_alloc_zero(st.ncomm + 1));
+  st.nfix = list_count(objmod.fixups);
+  st.fix_iterated = static_cast<std::uint8_t*>(mem_alloc_zero(st.nfix + 1));
+  st.fix_done = static_cast<std::uint8_t*>(mem_alloc_zero(st.nfix + 1));
+  st.npub = list_count(objmod.publics);
+  st.pub_local = static_cast<std::uint8_t*>(mem_alloc_zero(st.npub + 1));
+  for (int s = 1; s <= st.nsegs; ++s) st.segs[s].top = objmod.segs[s - 1].datatop;
+  scan_records();
+
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    const char* cls = name_text(objmod.segs[s - 1].classidx);
+    n.code = !n.absolute && (strcasecmp(cls, "code") == 0 || strcasecmp(cls, "prog") == 0) &&
+             !(objmod.segs[s - 1].acbp & 1);
+    n.extent = std::max(n.top, n.length);
+    pub_rec** end;
+    for (pub_rec** p = pub_first_at(static_cast<unsigned>(s), 0, &end); p && p != end; ++p)
+      n.extent = std::max<std::uint32_t>(n.extent, (*p)->offset);
+    n.labels = bits_new(n.extent + 1);
+    n.pubs = bits_new(n.extent + 1);
+    for (pub_rec** p = pub_first_at(static_cast<unsigned>(s), 0, &end); p && p != end; ++p) {
+      set_bit(n.labels, (*p)->offset);
+      set_bit(n.pubs, (*p)->offset);
+    }
+    n.group = first_group(static_cast<unsigned>(s));
+    n.writable = writable_name(seg_name(static_cast<unsigned>(s)));
+    if (n.code && n.top) n.data = bits_new(n.top);
+  }
+  if (st.has_start) want_label(st.start_seg, st.start_offset);
+
+  for (int e = 1; e <= st.ncomm; ++e) st.comm[e].writable = ext_at(static_cast<unsigned>(e)) && writable_name(ext_name(static_cast<unsigned>(e)));
+
+  // Where each segment's fixups start, in rising order.
+  for (list_node* p = objmod.fixups; p; p = p->next)
+    if (NasmSeg* n = nseg(static_cast<fix_rec*>(p->data)->segidx)) ++n->nfixes;
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    n.fixes = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * (n.nfixes + 1)));
+    n.nfixes = 0;
+  }
+  for (list_node* p = objmod.fixups; p; p = p->next) {
+    auto* f = static_cast<fix_rec*>(p->data);
+    if (NasmSeg* n = nseg(f->segidx)) n->fixes[n->nfixes++] = f->offset;
+  }
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    std::sort(n.fixes, n.fixes + n.nfixes);
+    n.nfixes = static_cast<std::uint32_t>(std::unique(n.fixes, n.fixes + n.nfixes) - n.fixes);
+  }
+
+  // Targets of fixups get labels; externals named by a fixup are kept by NASM.
+  for (list_node* p = objmod.fixups; p; p = p->next) {
+    auto* f = static_cast<fix_rec*>(p->data);
+    if (fix_target_method(f) == 2 && f->td <= st.ncomm) st.ext_used[f->td] = 1;
+    if (fix_frame_method(f) == 2 && f->fd <= st.ncomm) st.ext_used[f->fd] = 1;
+    if (fix_target_method(f) != 0 || fix_location(f) != 1 || f->targdisp) continue;
+    NasmSeg* from = nseg(f->segidx);
+    if (!from || f->offset + 1 >= 0x10000) continue;
+    enter_segment(f->segidx);
+    std::uint16_t d = field_word(f->offset);
+    std::uint8_t op = f->offset ? nasm_byte(f->offset - 1) : 0;
+    // A near call or jump to another segment names its target; a self-relative
+    // word of data names it less 2.
+    if (!fix_segment_relative(f) && op != 0xE8 && op != 0xE9) d = static_cast<std::uint16_t>(d - 2);
+    want_label(f->td, d);
+    want_label(f->td, 0);  // for what is written from the segment's start
+  }
+}
+
+// Code: branch targets get labels; what follows an indirect jump is data up
+// to the next label after it.
+void find_code() {
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    if (!n.code) continue;
+    enter_segment(static_cast<unsigned>(s));
+    for (std::uint32_t o = 0; o < n.top;) {
+      unsigned length = nasm_length(o);
+      std::uint8_t op = nasm_byte(o);
+      std::uint32_t opat = o;
+      if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB) {
+        want_label(st.seg, (opat + 2 + static_cast<std::int8_t>(nasm_byte(opat + 1))) & 0xFFFF);
+      } else if ((op == 0xE8 || op == 0xE9) && !nasm_has_fixup(opat + 1)) {
+        std::uint32_t to = (opat + 3 + field_word(opat + 1)) & 0xFFFF;
+        if (to < n.top) want_label(st.seg, to);
+      }
+      o += length;
+      if (op == 0xFF && ((nasm_byte(opat + 1) >> 3) & 7) >= 4 && ((nasm_byte(opat + 1) >> 3) & 7) <= 5) {
+        std::uint32_t next = next_bit(n.labels, o + 1);
+        for (std::uint32_t k = o; k < next && k < n.top; ++k) set_bit(n.data, k);
+        o = next;
+      }
+    }
+  }
+}
+
+// A generated label cannot go inside a fixup's field: what would name it
+// names the segment's first label plus a distance instead.
+void drop_labels_in_fields() {
+  for (list_node* p = objmod.fixups; p; p = p->next) {
+    auto* f = static_cast<fix_rec*>(p->data);
+    NasmSeg* n = nseg(f->segidx);
+    if (!n) continue;
+    unsigned size = fix_location(f) == 3 || fix_location(f) == 5 ? 4 : 2;
+    for (std::uint32_t k = f->offset + 1; k < f->offset + size && k <= n->extent; ++k)
+      if (!public_at(f->segidx, k)) clear_bit(n->labels, k);
+  }
+}
+
+// ---------------------------------------------------------------- writing
+
+// The first label of the current segment at or after o. The writer asks
+// in rising order, so one answer serves every question up to it.
+std::uint32_t next_label(std::uint32_t o) {
+  if (st.label_seg != st.ns || o < st.label_from || o > st.label_next) {
+    st.label_seg = st.ns;
+    st.label_from = o;
+    st.label_next = next_bit(st.ns->labels, o);
+  }
+  return st.label_next;
+}
+
+// The first offset at or after o of the current segment where a fixup
+// starts (0x10000 and up for none); cached like next_label.
+std::uint32_t next_fixup(std::uint32_t o) {
+  if (st.fix_seg == st.ns && o >= st.fix_from && o <= st.fix_next) return st.fix_next;
+  const NasmSeg* n = st.ns;
+  if (st.fix_seg != n || o < st.fix_from) {  // a new segment, or back: search
+    st.fix_seg = n;
+    st.fix_at = static_cast<std::uint32_t>(std::lower_bound(n->fixes, n->fixes + n->nfixes, o) - n->fixes);
+  } else {  // on: step
+    while (st.fix_at < n->nfixes && n->fixes[st.fix_at] < o) ++st.fix_at;
+  }
+  st.fix_from = o;
+  st.fix_next = st.fix_at < n->nfixes ? n->fixes[st.fix_at] : 0x20000;
+  return st.fix_next;
+}
+
+// Does a fixup start anywhere in [from, to) of the current segment?
+bool fixups_in(std::uint32_t from, std::uint32_t to) { return from < to && next_fixup(from) < to; }
+
+bool label_inside(std::uint32_t from, std::uint32_t to) { return next_label(from + 1) < to; }
+
+void write_labels(std::uint32_t o) {
+  if (!bit(st.ns->labels, o)) return;
+  Text t;
+  pub_rec** end;
+  bool any = false;
+  for (pub_rec** p = bit(st.ns->pubs, o) ? pub_first_at(st.seg, o, &end) : nullptr;
+       p && p != end && (*p)->offset == o; ++p) {
+    t.clear();
+    symbol(t, (*p)->name);
+    t.add(':');
+    if (st.pub_local[(*p)->order]) t.add("\t; a local symbol: NASM writes no LOCSYM record");
+    t.add('\n');
+    put(t);
+    any = true;
+  }
+  if (!any) {
+    t.clear();
+    generated_label(t, st.seg, o);
+    t.add(":\n");
+    put(t);
+  }
+}
+
+void write_start(std::uint32_t o) {
+  if (st.has_start && st.start_seg == st.seg && st.start_offset == o) out_str("..start:\n");
+}
+
+unsigned fixup_size(const fix_rec* f) {
+  switch (fix_location(f)) {
+    case 1:
+    case 2: return 2;
+    case 3:
+    case 5: return 4;
+    default: return 1;
+  }
+}
+
+struct DbLine {
+  Text t;
+  unsigned n = 0;
+  const char* comment = nullptr;  // for the first line written
+  void flush() {
+    if (n) {
+      if (comment) t.add("\t; ").add(comment);
+      comment = nullptr;
+      t.add('\n');
+      put(t);
+    }
+    t.clear();
+    n = 0;
+  }
+  void add(std::uint8_t b) {
+    if (n == 16) flush();
+    static constexpr char kHex[] = "0123456789abcdef";
+    char* d = t.s + t.n;  // 16 items take 100 bytes: always room
+    if (n) {
+      *d++ = ',';
+      *d++ = ' ';
+    } else {
+      *d++ = '\t', *d++ = 'd', *d++ = 'b', *d++ = '\t';
+    }
+    *d++ = '0', *d++ = 'x', *d++ = kHex[b >> 4], *d++ = kHex[b & 15];
+    *d = '\0';
+    t.n = static_cast<std::size_t>(d - t.s);
+    ++n;
+  }
+};
+
+void report(const fix_rec* f, const char* why) {
+  ++st.cannot;
+  Text t;
+  t.add("; NASM cannot write this fixup: ").add(why).add(" (lcfd ").hex(f->lcfd).add("h fd ").hex(f->fd);
+  t.add("h td ").hex(f->td).add('h');
+  if (f->targdisp) t.add(" targdisp ").hex(f->targdisp).add('h');
+  t.add(")\n");
+  put(t);
+}
+
+// Bytes [a, b) of the current segment as db and dw lines, every fixup on
+// them written symbolically or reported. `comment` goes on the first line.
+void write_data(std::uint32_t a, std::uint32_t b, const char* comment) {
+  DbLine db;
+  db.comment = comment;
+  for (std::uint32_t i = a; i < b;) {
+    const fix_rec* f = next_fixup(i) == i ? fix_find(i, st.seg) : nullptr;
+    if (!f) {
+      db.add(nasm_byte(i++));
+      continue;
+    }
+    db.flush();
+    st.fix_done[f->order] = 1;
+    if (st.fix_iterated[f->order]) {  // placed by the reader after the data record before the LIDATA
+      report(f, "a fixup of iterated data");
+      db.add(nasm_byte(i++));
+      continue;
+    }
+    unsigned size = fixup_size(f);
+    Text t;
+    const char* why = nullptr;
+    bool crosses = i + size > b || label_inside(i, i + size);
+    if (size == 2 && !crosses && fixup_expression(f, i, NasmField::IMM16, true, t, &why)) {
+      Text line;
+      line.add("\tdw\t").add(t);
+      if (db.comment) line.add("\t; ").add(db.comment);
+      db.comment = nullptr;
+      line.add('\n');
+      put(line);
+      i += 2;
+      continue;
+    }
+    if (!why) why = size != 2 ? location_word(fix_location(f)) : "a field that runs into a label or past the data";
+    report(f, why);
+    for (unsigned k = 0; k < size && i < b; ++k) db.add(nasm_byte(i++));
+  }
+  db.flush();
+}
+
+void write_source_through(std::uint32_t o) {
+  if (!objmod.srcopen || !objmod.has_lines || !objmod.line_sorted) return;
+  const line_rec* end = objmod.line_sorted + objmod.line_unique;
+  const line_rec* at = std::lower_bound(static_cast<const line_rec*>(objmod.line_sorted), end, o,
+                                        [](const line_rec& l, std::uint32_t x) { return l.offset < x; });
+  if (at == end || at->offset != o) return;
+  while (st.source_line < at->line) {
+    copy_source_line();
+    ++st.source_line;
+  }
+}
+
+// One instruction at o: NASM text when NASM assembles it into its bytes,
+// else its bytes with the text as a comment. Answers its length.
+std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
+  NasmInsn ins;
+  nasm_decode(o, ins);
+  std::uint32_t end = o + ins.length;
+  if (end > limit || label_inside(o, end)) {
+    std::uint32_t next = std::min(limit, next_label(o + 1));
+    write_data(o, std::max(o + 1, next), nullptr);
+    return std::max(o + 1, next) - o;
+  }
+  bool fields_ok = ins.exact && !ins.text.empty();
+  if (fields_ok && fixups_in(o, end)) {
+    for (std::uint32_t k = o; k < end; ++k) {
+      if (!fix_find(k, st.seg)) continue;
+      bool listed = false;
+      for (unsigned i = 0; i < ins.fields; ++i) listed = listed || ins.field_at[i] == k;
+      if (!listed || !fixup_at(k)) fields_ok = false;
+    }
+  }
+  if (fields_ok) {
+    for (unsigned i = 0; i < ins.fields; ++i)
+      if (const fix_rec* f = fixup_at(ins.field_at[i])) st.fix_done[f->order] = 1;
+    out_char('\t');
+    out_mem(ins.text.s, ins.text.n);
+    out_char('\n');
+    return ins.length;
+  }
+  ++st.as_db;
+  // The bytes go down as data, with any fixup field that runs past them.
+  std::uint32_t stop = std::min(limit, next_label(o + 1));
+  for (std::uint32_t k = o; k < end && end < stop && fixups_in(o, end); ++k)
+    if (const fix_rec* f = fix_find(k, st.seg)) end = std::min(stop, std::max(end, k + fixup_size(f)));
+  write_data(o, end, ins.text.empty() ? "(no instruction)" : ins.text.s);
+  return end - o;
+}
+
+void write_segment_line(unsigned s) {
+  const seg_rec* r = seg_at(s);
+  NasmSeg& n = st.segs[s];
+  Text t;
+  const char* name = seg_name(s);
+  if (!writable_name(name) || reserved(name)) note("a segment name", name);
+  t.add("segment ").add(name);
+  static constexpr const char* kCombine[8] = {"private", nullptr, "public", nullptr, nullptr, "stack", "common", nullptr};
+  unsigned align = r->acbp >> 5, combine = (r->acbp >> 2) & 7;
+  if (kCombine[combine])
+    t.add(' ').add(kCombine[combine]);
+  else
+    t.add(" public");
+  static constexpr const char* kAlign[8] = {nullptr, "1", "2", "16", "256", "4", "4096", nullptr};
+  if (align == 0)
+    t.add(" absolute=0x").hex(n.frame);
+  else if (kAlign[align])
+    t.add(" align=").add(kAlign[align]);
+  const char* cls = name_text(r->classidx);
+  if (*cls) t.add(" class=").add(cls);
+  const char* ovl = name_text(n.ovlidx);
+  if (*ovl) t.add(" overlay=").add(ovl);
+  t.add(r->acbp & 1 ? " use32" : " use16");
+  t.add('\n');
+  put(t);
+  if (!kCombine[combine]) note("the segment's combination", nullptr);
+  if (align == 7) note("the segment's alignment", nullptr);
+}
+
+void write_debug_dump(bool symbols) {
+  // The dump is text for the reader: every line of it becomes a comment.
+  static char* text;
+  static std::size_t used, room;
+  used = 0;
+  out_flush();
+  out_sink listing = out_current_sink();
+  out_set_sink(
+      [](const char* s, std::size_t n) {
+        if (used + n > room) {
+          room = (used + n) * 2;
+          text = static_cast<char*>(mem_resize(text, room));
+        }
+        std::memcpy(text + used, s, n);
+        used += n;
+      },
+      nullptr);
+  if (symbols)
+    write_symbol_dump();
+  else
+    write_type_dump();
+  out_flush();
+  out_set_sink(listing, nullptr);
+  bool line_start = true;
+  for (std::size_t i = 0; i < used; ++i) {
+    if (line_start) out_str("; ");
+    out_char(text[i]);
+    line_start = text[i] == '\n';
+  }
+  if (!line_start) out_char('\n');
+  mem_release(text);
+  text = nullptr;
+  room = used = 0;
+}
+
+void write_body(unsigned s) {
+  enter_segment(s);
+  NasmSeg& n = *st.ns;
+  const seg_rec* r = seg_at(s);
+  out_char('\n');
+  write_segment_line(s);
+  const char* cls = name_text(r->classidx);
+  if (std::strcmp(cls, "DEBSYM") == 0) write_debug_dump(true);
+  if (std::strcmp(cls, "DEBTYP") == 0) write_debug_dump(false);
+  std::uint32_t top = n.absolute ? 0 : n.top;
+  if (n.absolute && n.top) note("data in an absolute segment", nullptr);
+  for (std::uint32_t o = 0; o < top;) {
+    write_start(o);
+    write_labels(o);
+    if (n.code && !bit(n.data, o)) {
+      write_source_through(o);
+      o += write_instruction(o, top);
+      continue;
+    }
+    // Data runs to the next label, or to where code starts again.
+    std::uint32_t stop = std::min(top, next_label(o + 1));
+    if (n.code)
+      for (std::uint32_t k = o + 1; k < stop; ++k)
+        if (!bit(n.data, k)) {
+          stop = k;
+          break;
+        }
+    write_data(o, stop, nullptr);
+    o = stop;
+  }
+  // Past the data: labels and reserved space up to the segment's length.
+  std::uint32_t last = std::max(n.length, top);
+  for (std::uint32_t o = top, from = top;;) {
+    std::uint32_t next = next_bit(n.labels, from);
+    if (next > n.extent) {
+      if (last > o) out_printf("\tresb\t0x%x\n", static_cast<unsigned>(last - o));
+      break;
+    }
+    if (next > o) {
+      out_printf("\tresb\t0x%x\n", static_cast<unsigned>(next - o));
+      o = next;
+    }
+    write_start(next);
+    write_labels(next);
+    from = next + 1;
+  }
+  if (n.length < top) note("data past the segment's length", seg_name(s));
+  if (n.extent > last) note("a symbol past the end of its segment", seg_name(s));
+}
+
+void write_declarations() {
+  Text t;
+  out_printf("; NASM source of %s, written by unweave; assemble with nasm -f obj\n", objmod.objname);
+  for (int e = 1; e <= st.ncomm; ++e) {
+    const char* name = ext_name(static_cast<unsigned>(e));
+    if (!writable_name(name)) note("an external's name", name);
+    const Communal& c = st.comm[e];
+    t.clear();
+    if (c.kind == 0) {
+      if (!st.ext_used[e]) {
+        t.add("; ");
+        ++st.other_notes;
+      }
+      t.add("\textern\t");
+      symbol(t, name);
+      if (!st.ext_used[e]) t.add("\t; NASM cannot write this: an external no fixup names (NASM leaves it out)");
+    } else if (c.kind == 1) {
+      t.add("\tcommon\t");
+      symbol(t, name);
+      t.add(' ').dec(c.size).add(":near");
+    } else {
+      t.add("\tcommon\t");
+      symbol(t, name);
+      t.add(' ').dec(c.count * c.size).add(":far");
+      if (c.size != 1) t.add(' ').dec(c.size);
+      if (c.size == 0 || c.count == 0) ++st.other_notes, t.add("\t; NASM cannot write this: an empty far communal");
+    }
+    ext_rec* r = ext_at(static_cast<unsigned>(e));
+    if (r && r->type) ++st.other_notes, t.add("\t; NASM cannot write this: its type index");
+    t.add('\n');
+    put(t);
+  }
+  for (list_node* p = objmod.publics; p; p = p->next) {
+    auto* r = static_cast<pub_rec*>(p->data);
+    if (st.pub_local[r->order]) continue;
+    t.clear();
+    if (r->segidx == 0) {
+      ++st.other_notes;
+      t.add("; NASM cannot write this: an absolute public\n;");
+    }
+    if (!writable_name(r->name)) ++st.other_notes, t.add("; NASM cannot write this name\n;");
+    t.add("\tglobal\t");
+    symbol(t, r->name);
+    if (r->type) ++st.other_notes, t.add("\t; NASM cannot write this: its type index");
+    if (r->segidx && r->grpidx != group_of(r->segidx))
+      ++st.other_notes, t.add("\t; NASM cannot write this: its group index");
+    t.add('\n');
+    put(t);
+  }
+  for (int i = 0; i < st.npub; ++i)
+    if (st.pub_local[i]) ++st.other_notes;
+}
+
+void write_groups() {
+  for (int g = 1; g <= objmod.grouptop; ++g) {
+    Text t;
+    t.add("group ");
+    symbol(t, grp_name(static_cast<unsigned>(g)));
+    if (!objmod.grps[g - 1].members) {
+      note("a group without segments", grp_name(static_cast<unsigned>(g)));
+      continue;
+    }
+    for (list_node* m = objmod.grps[g - 1].members; m; m = m->next)
+      t.add(' ').add(seg_name(static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(m->data))));
+    t.add('\n');
+    put(t);
+  }
+}
+
+void release() {
+  for (int s = 1; s <= st.nsegs; ++s) {
+    mem_release(st.segs[s].iter);
+    bits_free(st.segs[s].iterset);
+    bits_free(st.segs[s].labels);
+    bits_free(st.segs[s].pubs);
+    bits_free(st.segs[s].data);
+    mem_release(st.segs[s].fixes);
+  }
+  mem_release(st.segs);
+  mem_release(st.comm);
+  mem_release(st.ext_used);
+  mem_release(st.fix_iterated);
+  mem_release(st.fix_done);
+  mem_release(st.pub_local);
+  st = State{};
+  nasm_iter_bytes = nullptr;
+  nasm_iter_set = nullptr;
+}
+
+}  // namespace
+
+// ------------------------------------------------- the formatter's hooks
+
+const std::uint8_t* nasm_iter_bytes;
+const std::uint64_t* nasm_iter_set;
+
+bool nasm_has_fixup(std::uint32_t at) { return next_fixup(at) == at; }
+
+bool nasm_label_at(std::uint32_t o, Text& t) {
+  if (!st.ns || !bit(st.ns->labels, o)) return false;
+  label_name(t, st.seg, o);
+  return true;
+}
+
+bool nasm_fixup_operand(std::uint32_t at, NasmField kind, Text& t) {
+  const fix_rec* f = fixup_at(at);
+  if (!f) return false;
+  const char* why;
+  if (kind == NasmField::FAR) {
+    if (fix_location(f) != 1 || !fix_segment_relative(f) || !far_segment_matches(f, at + 2)) return false;
+    unsigned fm, fd;
+    default_frame(fix_target_method(f), f->td, false, &fm, &fd);
+    if (fix_frame_method(f) != fm || f->fd != fd || f->targdisp || fix_target_method(f) == 1) return false;
+    return fixup_expression(f, at, NasmField::IMM16, false, t, &why);
+  }
+  return fixup_expression(f, at, kind, false, t, &why);
+}
+
+void nasm_mute_read() {
+  out_flush();
+  saved_sink = out_current_sink();
+  out_set_sink(muted, nullptr);
+}
+
+void nasm_unmute_read() { out_set_sink(saved_sink, nullptr); }
+
+void write_nasm() {
+  prepare();
+  find_code();
+  drop_labels_in_fields();
+  write_declarations();
+  for (int s = 1; s <= st.nsegs; ++s) write_body(static_cast<unsigned>(s));
+  out_char('\n');
+  write_groups();
+  if (objmod.srcopen && objmod.has_lines)
+    while (copy_source_line()) continue;
+  unsigned lost = 0;
+  for (list_node* p = objmod.fixups; p; p = p->next)
+    if (!st.fix_done[static_cast<fix_rec*>(p->data)->order]) ++lost;
+  st.cannot += lost;
+  out_printf("\n; %u fixups NASM cannot express", st.cannot);
+  if (lost) out_printf(" (%u of them outside the data or on a field another fixup holds)", lost);
+  out_printf("; %u other facts NASM cannot express; %u instructions as db\n", st.other_notes, st.as_db);
+  out_str(st.cannot || st.other_notes ? "; the module does not round-trip\n" : "; the module round-trips\n");
+  release();
+}

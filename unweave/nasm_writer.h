@@ -1,0 +1,13 @@
+// `unweave --nasm`: the module as NASM source that `nasm -f obj` assembles
+// back into the same module: segments, groups, publics, externals,
+// communals, data bytes and fixups. What NASM cannot express is said in a
+// comment where it occurs and counted at the end.
+#pragma once
+
+// The read phase writes the converter's own declaration lines; around it
+// they are held back, and only an error that ends the run gets through.
+void nasm_mute_read();
+void nasm_unmute_read();
+
+// Writes the source; the read phase is over and the tables are indexed.
+void write_nasm();
