@@ -45,7 +45,7 @@ KeyCode key_of_word(std::string_view name) {
   return 0;
 }
 
-constexpr int kNameWordsMax = 3;  // "Ctrl K B" is "Ctrl K" and B; no name has more than two words
+constexpr int kNameWordsMax = 2;  // the longest names have two words ("Shift F7", "Bksp (^H)")
 
 // Queues the keys a line of key names gives: at each word the longest run
 // of words that names a key. 1 done; 0 some word is no key.
