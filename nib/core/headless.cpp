@@ -1,8 +1,12 @@
 #include "nib/core/headless.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "nib/menus/key_map.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/video.h"
@@ -24,6 +28,52 @@ int read_file(const char* path, std::string* text) {
   return n == 0;
 }
 
+// Key names beyond the table's: the key cap of cr (^M).
+struct KeyAlias {
+  std::string_view name;
+  KeyCode key;
+};
+constexpr KeyAlias kKeyAliases[] = {{"Enter", 13}};
+
+// The key one name stands for: the key-name table's, an alias, or a single
+// character itself; 0 for none.
+KeyCode key_of_word(std::string_view name) {
+  if (const KeyCode k = key_of_name(name)) return k;
+  for (const KeyAlias& a : kKeyAliases)
+    if (name == a.name) return a.key;
+  if (name.size() == 1) return static_cast<KeyCode>(static_cast<unsigned char>(name[0]));
+  return 0;
+}
+
+constexpr int kNameWordsMax = 2;  // the longest names have two words ("Shift F7", "Bksp (^H)")
+
+// Queues the keys a line of key names gives: at each word the longest run
+// of words that names a key. 1 done; 0 some word is no key.
+int queue_names(std::string_view line) {
+  std::vector<std::string_view> words;
+  for (std::size_t at = 0; (at = line.find_first_not_of(" \t\r", at)) != std::string_view::npos;) {
+    const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  std::vector<KeyCode> keys;
+  for (std::size_t w = 0; w < words.size();) {
+    KeyCode key = 0;
+    std::size_t n = std::min<std::size_t>(kNameWordsMax, words.size() - w);
+    for (; n > 0; --n) {
+      std::string name(words[w]);
+      for (std::size_t i = 1; i < n; ++i) name += " " + std::string(words[w + i]);
+      key = n == 1 ? key_of_word(name) : key_of_name(name);
+      if (key != 0) break;
+    }
+    if (key == 0) return 0;
+    keys.push_back(key);
+    w += n;
+  }
+  for (const KeyCode k : keys) headless_push_key(k);
+  return 1;
+}
+
 // Queues the keys of one script line. 1 done (also for a skipped line);
 // 0 the line is no key.
 int queue_line(const std::string& line) {
@@ -35,6 +85,7 @@ int queue_line(const std::string& line) {
     }
     return 1;
   }
+  if (line[start] < '0' || line[start] > '9') return queue_names(std::string_view(line).substr(start));
   char* end = nullptr;
   const long key = std::strtol(line.c_str() + start, &end, 0);
   const std::size_t rest = line.find_first_not_of(" \t\r", static_cast<std::size_t>(end - line.c_str()));

@@ -4,7 +4,6 @@
 // Buffers are written 1 to 5, as on screen.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -13,21 +12,5 @@ namespace nib {
 std::vector<std::string>& standin_log();
 void standin_note(const std::string& line);       // appends line
 void standin_note_here(const std::string& line);  // appends "line <current buffer, 1-5>"
-
-// Results a test scripted for a stand-in: next() gives them in order, then
-// `fallback` once they are used up.
-class StandinScript {
- public:
-  void set(const std::vector<int>& results) { queue_.assign(results.begin(), results.end()); }
-  int next(int fallback) {
-    if (queue_.empty()) return fallback;
-    int result = queue_.front();
-    queue_.pop_front();
-    return result;
-  }
-
- private:
-  std::deque<int> queue_;
-};
 
 }  // namespace nib

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "nib/config/settings.h"
 #include "nib/platform/keycode.h"
@@ -38,6 +39,12 @@ constexpr int kKeyNameBytes = 12;
 
 // The name of key map entry `index` (0-30, 32-287); null for 31 and outside.
 const char* key_name(int index);
+
+// The raw key named `name`: a name of the table as the menus show it
+// ("Ctrl K", "Alt F1", "Shift F7", "<200>"), or, for a control name with its
+// control form in parentheses, the part before them ("Bksp", "Tab", "cr",
+// "Esc"). Case counts. 0 for any other text.
+KeyCode key_of_name(std::string_view name);
 
 // The name of the first key bound to command c, control keys in index order
 // first, then extended keys in scan-code order; null for c = 0 or when no

@@ -93,7 +93,23 @@ static_assert(std::size(kScanNames) == 95);
 constexpr std::array<NameSlot, kKeyMapSize> kKeyNames = make_names();
 static_assert(kKeyNames[kKeyMapExtended + 33][4] == 'F' && kKeyNames[kKeyMapExtended + 255][1] == '2');
 
+// The raw key of key map entry `index` (not the reserved one).
+constexpr KeyCode key_of_index(int index) {
+  return static_cast<KeyCode>(index < kKeyMapReserved ? index + 1 : KEYCODE_EXTENDED + (index - kKeyMapExtended));
+}
+
 }  // namespace
+
+KeyCode key_of_name(std::string_view name) {
+  if (name.empty()) return 0;
+  for (int i = 0; i < kKeyMapSize; ++i) {
+    if (i == kKeyMapReserved) continue;
+    const std::string_view full = kKeyNames[static_cast<std::size_t>(i)].data();
+    const std::size_t paren = full.find(" (");
+    if (name == full || (paren != std::string_view::npos && name == full.substr(0, paren))) return key_of_index(i);
+  }
+  return 0;
+}
 
 const char* key_name(int index) {
   if (index < 0 || index >= kKeyMapSize || index == kKeyMapReserved) return nullptr;

@@ -49,7 +49,7 @@ TEST(Nibedit, AltXEndsTheEditorWithTheFilesRemembered) {
 TEST(Nibedit, BadKeyScriptOrRunningOutOfKeysEndsWithAnError) {
   test::Scratch s;
   std::string out;
-  s.write("keys", "0x12D\nAlt X\n");
+  s.write("keys", "0x12D\nAlt Banana\n");
   EXPECT_EQ(s.run(kHeadless + NIBEDIT_PATH, &out), 1);
   EXPECT_NE(out.find("keys line 2: not a key"), std::string::npos) << out;
   EXPECT_EQ(s.run("NIB_HEADLESS=missing " NIBEDIT_PATH, &out), 1);
@@ -58,6 +58,47 @@ TEST(Nibedit, BadKeyScriptOrRunningOutOfKeysEndsWithAnError) {
   s.write("keys", "\"x\"\n");
   EXPECT_NE(s.run(kHeadless + NIBEDIT_PATH, &out), 0);
   EXPECT_FALSE(std::filesystem::exists(s.path("NIB.CFG")));
+}
+
+TEST(Nibedit, KeyNamesDriveTheEditorAsTheirCodesDo) {
+  // Each step as the menus name its keys, and as key codes.
+  struct Step {
+    const char* names;
+    const char* codes;
+  };
+  const Step steps[] = {
+      {"\"one two\"", "\"one two\""},
+      {"Enter", "13"},
+      {"\"three\"", "\"three\""},
+      {"Ctrl K 1", "11\n49"},       // mark 1 at the cursor, from the Ctrl K bar
+      {"Ctrl Q R", "17\n82"},       // to the start of the text
+      {"Del Del", "0x153\n0x153"},
+      {"Ctrl Q 1", "17\n49"},       // back to mark 1
+      {"Bksp", "8"},
+      {"Shift F7", "0x15A"},         // search: not built yet, so a message waits for Esc
+      {"Esc", "27"},
+      {"Home F2", "0x147\n0x13C"},  // the deleted e comes back at the line start
+      {"Ctrl K S", "11\n83"},       // save
+      {"Alt X", "0x12D"},
+  };
+  std::string names, codes;
+  for (const Step& step : steps) {
+    names += std::string(step.names) + "\n";
+    codes += std::string(step.codes) + "\n";
+  }
+  std::string text[2], screen[2];
+  for (int run = 0; run < 2; ++run) {
+    test::Scratch s;
+    s.write("a.c", "");
+    s.write("keys", run == 0 ? names : codes);
+    std::string out;
+    ASSERT_EQ(s.run(kHeadless + NIBEDIT_PATH " a.c", &out), 0) << out;
+    text[run] = s.read("a.c");
+    screen[run] = s.read("screen");
+  }
+  EXPECT_EQ(text[0], "e two\r\nethre\r\n\x1A");
+  EXPECT_EQ(text[0], text[1]);
+  EXPECT_EQ(screen[0], screen[1]);
 }
 
 }  // namespace

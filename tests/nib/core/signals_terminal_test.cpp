@@ -71,12 +71,15 @@ TEST(EditorSignals, EndingSignalGivesTheTerminalBackAndKeepsTheTextInARecoveryFi
     EXPECT_EQ(tmux.query("#{alternate_on} #{mouse_any_flag}"), "1 1");
 
     kill(editor_pid(s), c.signal);
-    ASSERT_TRUE(tmux.wait_for_text("editor ended")) << tmux.screen();
+    // With its exit status: the notice of an older recovery file says "an
+    // editor ended by a signal" before the editor has ended.
+    const std::string ended = "editor ended " + std::to_string(128 + c.signal);
+    ASSERT_TRUE(tmux.wait_for_text(ended)) << tmux.screen();
     EXPECT_EQ(tmux.query("#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag}"), "0 0 0");
     const std::string screen = tmux.screen();
     EXPECT_NE(screen.find("shell text before"), std::string::npos) << screen;
     EXPECT_NE(screen.find("nib: the unsaved text of"), std::string::npos) << screen;  // and where it is
-    EXPECT_NE(screen.find("editor ended " + std::to_string(128 + c.signal)), std::string::npos) << screen;
+    EXPECT_NE(screen.find(ended), std::string::npos) << screen;
 
     EXPECT_EQ(s.read("a.c"), "int x;\n");
     EXPECT_EQ(s.read(c.recovery), std::string("unsaved ") + (*c.args ? "int x;\n" : ""));

@@ -3,6 +3,8 @@
 // the buffer afterwards. Being linked before the editor's library, it is
 // the save_buffer those tests call; file_save.cpp holds nothing else they
 // need, so the real one is never pulled in beside it.
+#include <deque>
+
 #include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/standin_log.h"
@@ -11,13 +13,17 @@
 namespace nib {
 
 namespace {
-StandinScript results;
+std::deque<int> results;  // scripted results, oldest first
 }  // namespace
 
-void save_script(const std::vector<int>& script) { results.set(script); }
+void save_script(const std::vector<int>& script) { results.assign(script.begin(), script.end()); }
 
 int save_buffer(int clear_after) {
-  int ok = results.next(1);
+  int ok = 1;
+  if (!results.empty()) {
+    ok = results.front();
+    results.pop_front();
+  }
   standin_note_here(clear_after ? "save clear" : "save");
   if (!ok) {
     standin_note("save failed");

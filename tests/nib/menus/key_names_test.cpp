@@ -67,6 +67,24 @@ TEST_F(KeyNames, ACommandIsNamedAfterItsFirstKey) {
   EXPECT_STREQ(key_name_of_command(106), "Left");
 }
 
+TEST_F(KeyNames, EveryNameLeadsBackToItsKey) {
+  for (int i = 0; i < kKeyMapSize; ++i) {
+    if (i == kKeyMapReserved) continue;
+    const KeyCode k = key_of_name(key_name(i));
+    EXPECT_EQ(keymap_index(k), i) << key_name(i);
+  }
+  struct Case {
+    const char* name;
+    KeyCode key;  // 0: no key
+  };
+  const Case cases[] = {
+      {"Bksp", 8},  {"Tab", 9},    {"cr", 13},     {"Esc", 27},    {"Ctrl cr", 10},  {"Alt F1", 0x168},
+      {"Shift F7", 0x15A}, {"<200>", 0x1C8}, {"Ctrl", 0}, {"alt x", 0},  {"Alt X ", 0},   {"", 0},
+      {"Esc (^", 0},  {"(^[)", 0},   {"<26>", 0x11A}, {"<31>", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(key_of_name(c.name), c.key) << c.name;
+}
+
 TEST_F(KeyNames, KeysFindTheirEntriesAndAltFDecidesTheMenuBar) {
   EXPECT_EQ(keymap_index(1), 0);
   EXPECT_EQ(keymap_index(31), 30);
