@@ -96,7 +96,7 @@ TEST(Nibedit, KeyNamesDriveTheEditorAsTheirCodesDo) {
     text[run] = s.read("a.c");
     screen[run] = s.read("screen");
   }
-  EXPECT_EQ(text[0], "e two\r\nethre\r\n\x1A");
+  EXPECT_EQ(text[0], "e two\nethre\n");
   EXPECT_EQ(text[0], text[1]);
   EXPECT_EQ(screen[0], screen[1]);
 }
