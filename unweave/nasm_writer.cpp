@@ -107,7 +107,7 @@ State st;
 
 // ---------------------------------------------------------------- output
 
-out_sink saved_sink;
+out_sink saved_sink, saved_errors;
 
 // While muted: only an error that ends the run goes out.
 void muted(const char* s, std::size_t n) {
@@ -1146,12 +1146,15 @@ bool nasm_fixup_operand(std::uint32_t at, NasmField kind, Text& t) {
 }
 
 void nasm_mute_read() {
-  out_flush();
+  if (out_current_sink() == muted) return;
   saved_sink = out_current_sink();
-  out_set_sink(muted, nullptr);
+  saved_errors = out_current_error_sink();
+  out_set_sink(muted, saved_errors);
 }
 
-void nasm_unmute_read() { out_set_sink(saved_sink, nullptr); }
+void nasm_unmute_read() {
+  if (out_current_sink() == muted) out_set_sink(saved_sink, saved_errors);
+}
 
 void write_nasm() {
   prepare();

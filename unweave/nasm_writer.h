@@ -6,6 +6,7 @@
 
 // The read phase writes the converter's own declaration lines; around it
 // they are held back, and only an error that ends the run gets through.
+// Muting twice is muting once; unmuting what is not muted does nothing.
 void nasm_mute_read();
 void nasm_unmute_read();
 

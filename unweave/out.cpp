@@ -105,3 +105,5 @@ void out_set_sink(out_sink l, out_sink e) {
 }
 
 out_sink out_current_sink() { return listing; }
+
+out_sink out_current_error_sink() { return errors; }

@@ -28,3 +28,4 @@ void err_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 using out_sink = void (*)(const char* s, std::size_t n);
 void out_set_sink(out_sink listing, out_sink errors);
 out_sink out_current_sink();  // where the listing goes now
+out_sink out_current_error_sink();  // where errors go now

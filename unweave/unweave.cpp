@@ -127,6 +127,7 @@ int run_trapped_module(Run r, std::FILE* f) {
   r.object = f;
   mem_track(true);
   int status = tk::run_trapped(run, &r);
+  nasm_unmute_read();  // a run that ended inside the read phase left it muted
   std::fclose(f);
   mem_release_all();
   mem_track(false);

@@ -76,6 +76,13 @@ def main(exe):
         listings[3] = (1, f"\nFatal error: Malformed record (type 96 at file offset {lnames:x}h)\n", "")
         want = expected(offsets, listings)
         check("damaged library listing", out, want)
+        # --nasm too: a member that fails in its read phase ends only itself.
+        status, out, err = run(exe, work, "--nasm", "bad.lib")
+        check("damaged library --nasm status", status, 1)
+        check("damaged library --nasm members", [l for l in out.splitlines() if l.startswith("; module ")],
+              [f"; module {n}.asm at file offset {o:x}h" for n, o in zip(names, offsets)])
+        check("damaged library --nasm messages", [l for l in out.splitlines() if "Bad checksum" in l or "Malformed" in l],
+              [f"Bad checksum: {bad_sum:x}", f"Fatal error: Malformed record (type 96 at file offset {lnames:x}h)"])
 
         # --nasm on a library: each member's source, after the same comment
         # line, assembles back into that member.
