@@ -119,7 +119,6 @@ void objmod_release() {
   mem_release(m.pub_sorted);
   mem_release(m.pub_start);
   mem_release(m.line_sorted);
-  mem_release(m.rec);
   m.ext_by_index = nullptr;
   m.pub_sorted = nullptr;
   m.pub_start = nullptr;
