@@ -272,6 +272,22 @@ struct Input {
 };
 Input input;
 
+// The sum of n bytes, modulo 256 (as much as a checksum needs), eight at a
+// time: the four 16-bit lanes of the two halves are added, then the lanes.
+unsigned bytes_sum(const std::uint8_t* p, std::size_t n) {
+  constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFu;
+  unsigned sum = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    std::uint64_t lanes = (w & kLow) + ((w >> 8) & kLow);  // each at most 510
+    sum += static_cast<unsigned>((lanes * 0x0001000100010001u) >> 48);
+  }
+  for (; i < n; ++i) sum += p[i];
+  return sum & 0xFF;
+}
+
 // Bytes held from pos on, after reading more when fewer than n are held
 // (n at most kWindow); fewer than n only at the end of the file.
 std::size_t input_available(std::size_t n) {
@@ -338,8 +354,7 @@ void read_record() {
   if (have == objmod.reclen) return;  // the file ends before the checksum: nothing to test
   unsigned check = input.buf[input.pos++];
   if (check == 0) return;
-  unsigned sum = objmod.rectype + lo + hi + check;
-  for (std::uint32_t i = 0; i < objmod.reclen; ++i) sum += objmod.rec[i];
+  unsigned sum = objmod.rectype + lo + hi + check + bytes_sum(objmod.rec, objmod.reclen);
   if (sum & 0xFF) {
     out_printf("Bad checksum: %x\n", sum & 0xFF);
     tk::program_end(1);
