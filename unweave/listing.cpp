@@ -190,7 +190,7 @@ struct CachedLine {
   std::uint8_t length;  // 0: empty slot
   std::uint8_t n;       // text bytes: "\tmnemonic\toperands\n", or up to the "L" of a short target
   std::uint8_t target;  // 0, or 1 + the place of a short target's displacement byte
-  char text[41];
+  char text[25];  // with the fields above, 32 bytes: the lines stay in a near cache
 };
 constexpr std::uint32_t kCacheBits = 12;
 CachedLine line_cache[1u << kCacheBits];
