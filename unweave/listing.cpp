@@ -190,7 +190,8 @@ struct CachedLine {
   std::uint8_t length;  // 0: empty slot
   std::uint8_t n;       // text bytes: "\tmnemonic\toperands\n", or up to the "L" of a short target
   std::uint8_t target;  // 0, or 1 + the place of a short target's displacement byte
-  char text[25];  // with the fields above, 32 bytes: the lines stay in a near cache
+  std::uint8_t field;   // 0, or 1 + the place of a word field: the line holds where no fixup lies on it
+  char text[24];        // with the fields above, 32 bytes: the lines stay in a near cache
 };
 constexpr std::uint32_t kCacheBits = 12;
 CachedLine line_cache[1u << kCacheBits];
@@ -210,15 +211,21 @@ unsigned hex_digits(unsigned v) {
   return n;
 }
 
-bool text_follows_from_bytes(const Instruction& in) {
+// Whether the text follows from the bytes, given that no fixup lies on the
+// one word field it may have (*field: 1 + its place, or 0 for none).
+bool text_follows_from_bytes(const Instruction& in, std::uint8_t* field) {
+  *field = 0;
   if (in.wait) return false;  // joined across a label test
   for (unsigned i = 0; i < in.count; ++i) switch (in.op[i].kind) {
-      case OperandKind::ADDRESS:
       case OperandKind::SHORT_TARGET:
       case OperandKind::NEAR_TARGET:
       case OperandKind::FAR_TARGET: return false;
       case OperandKind::IMM:
-        if (in.op[i].width == Width::WORD) return false;
+        if (in.op[i].width != Width::WORD) break;
+        [[fallthrough]];
+      case OperandKind::ADDRESS:
+        if (*field || fix_find(in.op[i].field, current.segidx)) return false;
+        *field = static_cast<std::uint8_t>(in.op[i].field - in.offset + 1);
         break;
       default: break;
     }
@@ -244,7 +251,8 @@ void write_code() {
     length = op == 0x9B ? 0 : plain_length(op, (bytes >> 8) & 0xFF);
     if (length - 1 < 4) bytes &= 0xFFFFFFFFu >> (32 - 8 * length);
     CachedLine* line = length - 1 < 4 ? &cache_slot(bytes, length) : nullptr;
-    bool cached = line && line->length == length && line->bytes == bytes;
+    bool cached = line && line->length == length && line->bytes == bytes &&
+                  !(line->field && fix_find(o + line->field - 1u, current.segidx));
     if (!cached) decode_instruction(o, in);
     if (sources)
       if (unsigned line_number = line_at(o)) show_source_through(line_number);
@@ -290,10 +298,11 @@ void write_code() {
     out_commit(p);
     if (!line || in.length != plain || p - start > static_cast<long>(sizeof line->text)) continue;
     std::size_t n = static_cast<std::size_t>(p - start);
+    std::uint8_t field = 0;
     if (is_short_branch(in)) {
       line->target = static_cast<std::uint8_t>(in.op[0].field - o + 1);
       n -= hex_digits(in.op[0].value) + 1;  // the target's digits and the newline
-    } else if (text_follows_from_bytes(in)) {
+    } else if (text_follows_from_bytes(in, &field)) {
       line->target = 0;
     } else {
       continue;
@@ -301,6 +310,7 @@ void write_code() {
     line->bytes = bytes;
     line->length = static_cast<std::uint8_t>(in.length);
     line->n = static_cast<std::uint8_t>(n);
+    line->field = field;
     std::memcpy(line->text, start, n);
   }
 }
