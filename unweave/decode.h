@@ -7,20 +7,34 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "unweave/mnemonic.h"
 #include "unweave/operand.h"
 #include "unweave/text.h"
 
 // Reads bytes of the current segment's image from one offset on; past the
-// data they read as 0, so no decoding path reads outside the image.
+// data they read as 0, so no decoding path reads outside the image. The
+// bytes an instruction can span are copied once when the cursor is made
+// (every read stays inside that copy), so that decoding reads no image.
 struct Cursor {
+  static constexpr std::uint32_t kSpan = 16;  // more than any instruction with a joined WAIT
   std::uint32_t pos;
+  std::uint32_t start;
+  std::uint8_t bytes[kSpan];
 
-  std::uint8_t peek(std::uint32_t ahead = 0) const { return image_byte(pos + ahead); }
-  std::uint8_t byte() { return image_byte(pos++); }
+  explicit Cursor(std::uint32_t o) : pos(o), start(o) {
+    const seg_rec* s = current.seg;
+    if (o < s->flattop && s->flattop - o >= kSpan) {
+      std::memcpy(bytes, s->data + o, kSpan);
+    } else {
+      for (std::uint32_t k = 0; k < kSpan; ++k) bytes[k] = image_byte(o + k);
+    }
+  }
+  std::uint8_t peek(std::uint32_t ahead = 0) const { return bytes[(pos - start + ahead) % kSpan]; }
+  std::uint8_t byte() { return bytes[(pos++ - start) % kSpan]; }
   std::uint16_t word() {
-    std::uint16_t w = image_word(pos);
+    std::uint16_t w = static_cast<std::uint16_t>(peek() | peek(1) << 8);
     pos += 2;
     return w;
   }

@@ -120,15 +120,14 @@ void decode_modrm(Cursor& c, std::uint8_t m, Width width, bool wide_register, Op
 }
 
 unsigned instruction_length(std::uint32_t o) {
-  Cursor c{o};
-  std::uint8_t op = c.peek(), m = c.peek(1);
+  std::uint8_t op = image_byte(o), m = image_byte(o + 1);
   unsigned n = plain_length(op, m);
   if (op == 0x9B && wait_joins(o)) n += instruction_length(o + 1);
   return n;
 }
 
 void decode_instruction(std::uint32_t o, Instruction& in) {
-  Cursor c{o};
+  Cursor c(o);
   std::uint8_t op = c.byte();
   in.offset = o;
   if ((op >= 0xD8 && op <= 0xDF) || (op == 0x9B && wait_joins(o))) {

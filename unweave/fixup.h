@@ -33,6 +33,18 @@ void release_fixup_index();
 // The first fixup, in file order, at this offset of this segment; null when
 // none. Once index_fixups has run, it costs a few bit tests and counts.
 fix_rec* fix_find_listed(std::uint32_t offset, unsigned segidx);
+// Set bits of w: inline, where the target has no instruction for it the
+// library's call would cost more than the lookup around it.
+inline unsigned fix_bits_set(std::uint64_t w) {
+#if defined(__POPCNT__)
+  return static_cast<unsigned>(__builtin_popcountll(w));
+#else
+  w -= (w >> 1) & 0x5555555555555555u;
+  w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
+  w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<unsigned>((w * 0x0101010101010101u) >> 56);
+#endif
+}
 inline fix_rec* fix_find(std::uint32_t offset, unsigned segidx) {
   if (!objmod.fixes) return fix_find_listed(offset, segidx);
   if (segidx > static_cast<unsigned>(objmod.segmenttop)) return nullptr;
@@ -41,10 +53,10 @@ inline fix_rec* fix_find(std::uint32_t offset, unsigned segidx) {
   std::uint32_t c = offset / 64;
   std::uint64_t cw = x.cells[c / 64];
   if (!(cw >> (c % 64) & 1)) return nullptr;
-  std::uint32_t k = x.cell_rank[c / 64] + static_cast<std::uint32_t>(__builtin_popcountll(cw & ((std::uint64_t{1} << (c % 64)) - 1)));
+  std::uint32_t k = x.cell_rank[c / 64] + fix_bits_set(cw & ((std::uint64_t{1} << (c % 64)) - 1));
   std::uint64_t ow = x.offsets[k];
   if (!(ow >> (offset % 64) & 1)) return nullptr;
-  return x.first[x.first_at[k] + static_cast<std::uint32_t>(__builtin_popcountll(ow & ((std::uint64_t{1} << (offset % 64)) - 1)))];
+  return x.first[x.first_at[k] + fix_bits_set(ow & ((std::uint64_t{1} << (offset % 64)) - 1))];
 }
 
 // Writes "\noffset = %04x, lcfd = %04x, fd = %x, td = %x, targdisp = x%04x";

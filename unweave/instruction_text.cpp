@@ -123,6 +123,20 @@ char* put_memory(const Operand& x, char* p) {
   return put(p, kBase[x.reg & 7]);
 }
 
+// The operands whose text may be a symbol, made apart (with a Text of their
+// own) so that the common forms above need no room on the stack.
+[[gnu::noinline]] char* symbolic_operand(const Operand& x, char* p) {
+  Text t;
+  switch (x.kind) {
+    case OperandKind::ADDRESS: direct_address_text(t, x.field); break;
+    case OperandKind::IMM: word_text(t, x.field); break;
+    case OperandKind::NEAR_TARGET: near_target_text(t, x.field); break;
+    case OperandKind::FAR_TARGET: far_target_text(t, x.field); break;
+    default: break;
+  }
+  return put_text(p, t);
+}
+
 char* put_operand(const Instruction& in, const Operand& x, char* p) {
   // Registers by table: a word register is the row after the byte registers,
   // and the D9 register forms write STi, the others ST(i).
@@ -131,7 +145,6 @@ char* put_operand(const Instruction& in, const Operand& x, char* p) {
     row += (x.kind == OperandKind::REG && x.width != Width::BYTE) + (x.kind == OperandKind::ST_REG && in.opcode == 0xD9);
     return put(p, kRegisters[row][x.reg & 7]);
   }
-  Text t;
   switch (x.kind) {
     case OperandKind::MEMORY: return put_memory(x, p);
     case OperandKind::ADDRESS:
@@ -141,17 +154,15 @@ char* put_operand(const Instruction& in, const Operand& x, char* p) {
         *p++ = 'h', *p++ = ']';
         return p;
       }
-      direct_address_text(t, x.field);
-      return put_text(p, t);
+      return symbolic_operand(x, p);
     case OperandKind::IMM:
       if (x.width != Width::WORD || !fix_find(x.field, current.segidx)) return put_number(p, x.value);
-      word_text(t, x.field);
-      return put_text(p, t);
+      return symbolic_operand(x, p);
     case OperandKind::SHORT_TARGET:
       *p++ = 'L';
       return put_hex(p, x.value);
-    case OperandKind::NEAR_TARGET: near_target_text(t, x.field); return put_text(p, t);
-    case OperandKind::FAR_TARGET: far_target_text(t, x.field); return put_text(p, t);
+    case OperandKind::NEAR_TARGET:
+    case OperandKind::FAR_TARGET: return symbolic_operand(x, p);
     default: return p;  // NONE; the registers are found above
   }
 }

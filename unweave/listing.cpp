@@ -93,10 +93,14 @@ unsigned label_instruction(seg_rec* s, std::uint32_t offset, std::uint8_t op, un
 // nothing but their length.
 void label_pass() {
   seg_rec* s = current.seg;
-  for (std::uint32_t offset = 0; offset < s->datatop;) {
-    std::uint8_t op = image_byte(offset);
-    unsigned siz = op == 0x9B ? instruction_length(offset) : plain_length(op, image_byte(offset + 1));
-    if (offset + siz > s->datatop) break;
+  const std::uint8_t* flat = s->data;  // the flat image below flattop, read without the accessor
+  const std::uint32_t flattop = s->flattop, top = s->datatop;
+  for (std::uint32_t offset = 0; offset < top;) {
+    bool inside = offset + 1 < flattop;
+    std::uint8_t op = inside ? flat[offset] : image_byte(offset);
+    std::uint8_t m = inside ? flat[offset + 1] : image_byte(offset + 1);
+    unsigned siz = op == 0x9B ? instruction_length(offset) : plain_length(op, m);
+    if (offset + siz > top) break;
     if ((opcode_entry(op).attr & (OP_REL8 | OP_REL16)) || op == 0xFF) siz = label_instruction(s, offset, op, siz);
     offset += siz;
   }
@@ -160,12 +164,81 @@ bool reports_while_written(const Instruction& in) {
   return false;
 }
 
+// Lines of instructions whose text follows from their bytes alone: no field
+// a fixup may lie on, no target that depends on where they stand. Most
+// instructions of real code are such, and recur; their lines are kept by
+// their bytes, so that a recurring one is copied instead of decoded. The
+// text depends on nothing of a module, so the lines stay valid for every
+// module of a run.
+struct CachedLine {
+  std::uint32_t bytes;  // the instruction's bytes, little-endian, length below 5
+  std::uint8_t length;  // 0: empty slot
+  std::uint8_t n;       // text bytes: "\tmnemonic\toperands\n", or up to the "L" of a short target
+  std::uint8_t target;  // 0, or 1 + the place of a short target's displacement byte
+  std::uint8_t field;   // 0, or 1 + the place of a word field: the line holds where no fixup lies on it
+  char text[24];        // with the fields above, 32 bytes: the lines stay in a near cache
+};
+constexpr std::uint32_t kCacheBits = 12;
+CachedLine line_cache[1u << kCacheBits];
+
+CachedLine& cache_slot(std::uint32_t bytes, unsigned length) {
+  return line_cache[((bytes * 0x9E3779B1u) >> (32 - kCacheBits)) ^ length];
+}
+
+// A short branch's line is its bytes' text up to "L", then its target.
+bool is_short_branch(const Instruction& in) {
+  return !in.wait && in.count == 1 && in.op[0].kind == OperandKind::SHORT_TARGET;
+}
+
+unsigned hex_digits(unsigned v) {
+  unsigned n = 1;
+  while (v >>= 4) ++n;
+  return n;
+}
+
+// Whether the text follows from the bytes, given that no fixup lies on the
+// one word field it may have (*field: 1 + its place, or 0 for none).
+bool text_follows_from_bytes(const Instruction& in, std::uint8_t* field) {
+  *field = 0;
+  if (in.wait) return false;  // joined across a label test
+  for (unsigned i = 0; i < in.count; ++i) switch (in.op[i].kind) {
+      case OperandKind::SHORT_TARGET:
+      case OperandKind::NEAR_TARGET:
+      case OperandKind::FAR_TARGET: return false;
+      case OperandKind::IMM:
+        if (in.op[i].width != Width::WORD) break;
+        [[fallthrough]];
+      case OperandKind::ADDRESS:
+        if (*field || fix_find(in.op[i].field, current.segidx)) return false;
+        *field = static_cast<std::uint8_t>(in.op[i].field - in.offset + 1);
+        break;
+      default: break;
+    }
+  return true;
+}
+
 void write_code() {
   seg_rec* s = current.seg;
   bool sources = objmod.srcopen && objmod.has_lines;
   Instruction in;
-  for (std::uint32_t o = 0; o < s->datatop; o += in.length) {
-    decode_instruction(o, in);
+  const std::uint8_t* flat = s->data;  // the flat image below flattop, read without the accessor
+  const std::uint32_t flattop = s->flattop;
+  for (std::uint32_t o = 0, length; o < s->datatop; o += length) {
+    std::uint32_t bytes;
+    if (o + 4 <= flattop) {
+      bytes = flat[o] | flat[o + 1] << 8 | flat[o + 2] << 16 | static_cast<std::uint32_t>(flat[o + 3]) << 24;
+    } else {
+      bytes = image_byte(o) | image_byte(o + 1) << 8 | image_byte(o + 2) << 16 |
+              static_cast<std::uint32_t>(image_byte(o + 3)) << 24;
+    }
+    std::uint8_t op = bytes & 0xFF;
+    // A WAIT's length depends on a label; longer instructions have word fields.
+    length = op == 0x9B ? 0 : plain_length(op, (bytes >> 8) & 0xFF);
+    if (length - 1 < 4) bytes &= 0xFFFFFFFFu >> (32 - 8 * length);
+    CachedLine* line = length - 1 < 4 ? &cache_slot(bytes, length) : nullptr;
+    bool cached = line && line->length == length && line->bytes == bytes &&
+                  !(line->field && fix_find(o + line->field - 1u, current.segidx));
+    if (!cached) decode_instruction(o, in);
     if (sources)
       if (unsigned line_number = line_at(o)) show_source_through(line_number);
     if (any_label_at(s, o) && !(vec_test_bit(o, s->datalabel) && write_symbol_names(o))) {
@@ -175,6 +248,23 @@ void write_code() {
       for (std::size_t k = 0; k < t.n; ++k) p[k] = t.s[k];  // a few bytes just written: no wide copy
       out_commit(p + t.n);
     }
+    if (cached) {
+      char* p = out_room(sizeof line->text + 8);
+      std::memcpy(p, line->text, sizeof line->text);
+      p += line->n;
+      if (line->target) {
+        unsigned at = line->target - 1u;
+        auto d = static_cast<std::int8_t>(bytes >> (8 * at));
+        unsigned v = static_cast<std::uint16_t>(o + at + 1 + d), k = hex_digits(v);
+        for (unsigned i = k; i-- > 0; v >>= 4) p[i] = "0123456789ABCDEF"[v & 15];
+        p[k] = '\n';
+        p += k + 1;
+      }
+      out_commit(p);
+      continue;
+    }
+    unsigned plain = length;
+    length = in.length;
     // The line is made where it goes, in the output buffer; an instruction
     // whose operand text writes a line of its own first is made apart.
     if (reports_while_written(in)) {
@@ -186,10 +276,27 @@ void write_code() {
       continue;
     }
     char* p = out_room(kInstructionRoom + 2);
+    char* start = p;
     *p++ = '\t';
     p = instruction_text(in, p);
     *p++ = '\n';
     out_commit(p);
+    if (!line || in.length != plain || p - start > static_cast<long>(sizeof line->text)) continue;
+    std::size_t n = static_cast<std::size_t>(p - start);
+    std::uint8_t field = 0;
+    if (is_short_branch(in)) {
+      line->target = static_cast<std::uint8_t>(in.op[0].field - o + 1);
+      n -= hex_digits(in.op[0].value) + 1;  // the target's digits and the newline
+    } else if (text_follows_from_bytes(in, &field)) {
+      line->target = 0;
+    } else {
+      continue;
+    }
+    line->bytes = bytes;
+    line->length = static_cast<std::uint8_t>(in.length);
+    line->n = static_cast<std::uint8_t>(n);
+    line->field = field;
+    std::memcpy(line->text, start, n);
   }
 }
 

@@ -119,7 +119,7 @@ void objmod_release() {
   mem_release(m.pub_sorted);
   mem_release(m.pub_start);
   mem_release(m.line_sorted);
-  mem_release(m.rec);
+  mem_release(m.rec);  // null after the read phase; a later pass over the records may hold one
   m.ext_by_index = nullptr;
   m.pub_sorted = nullptr;
   m.pub_start = nullptr;

@@ -122,7 +122,7 @@ struct objmod_t {
   bool has_lines;           // at least one LINNUM record was read
 
   // Read phase.
-  std::uint8_t* rec;        // contents of the current record
+  std::uint8_t* rec;        // contents of the current record (in the reader's window while it reads)
   std::uint32_t reclen;     // its length without type, length and checksum
   std::uint8_t rectype;
   long recpos;              // file offset of the current record's type byte

@@ -257,6 +257,53 @@ void do_lidata() {
 }
 
 [[noreturn]] void premature_end() { fatal_error("Premature end of object file\n"); }
+
+// The object is read in large blocks into a window that holds more than the
+// longest record, so that every record lies whole in it; the records are
+// read where they lie.
+constexpr std::size_t kWindow = 1 << 18;
+static_assert(kWindow >= 3 + 0xFFFF);
+struct Input {
+  std::uint8_t* buf;  // kWindow bytes
+  std::size_t pos;    // the next byte to read
+  std::size_t end;    // one past the bytes held
+  long base;          // file offset of buf[0]
+  bool eof;           // the file has no more bytes
+};
+Input input;
+
+// The sum of n bytes, modulo 256 (as much as a checksum needs), eight at a
+// time: the four 16-bit lanes of the two halves are added, then the lanes.
+unsigned bytes_sum(const std::uint8_t* p, std::size_t n) {
+  constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFu;
+  unsigned sum = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    std::uint64_t lanes = (w & kLow) + ((w >> 8) & kLow);  // each at most 510
+    sum += static_cast<unsigned>((lanes * 0x0001000100010001u) >> 48);
+  }
+  for (; i < n; ++i) sum += p[i];
+  return sum & 0xFF;
+}
+
+// Bytes held from pos on, after reading more when fewer than n are held
+// (n at most kWindow); fewer than n only at the end of the file.
+std::size_t input_available(std::size_t n) {
+  if (input.end - input.pos >= n || input.eof) return input.end - input.pos;
+  std::size_t kept = input.end - input.pos;
+  std::memmove(input.buf, input.buf + input.pos, kept);
+  input.base += static_cast<long>(input.pos);
+  input.pos = 0;
+  input.end = kept;
+  while (input.end < kWindow && !input.eof) {
+    std::size_t got = std::fread(input.buf + input.end, 1, kWindow - input.end, objmod.objfile);
+    if (got == 0) input.eof = true;
+    input.end += got;
+  }
+  return input.end;
+}
 }  // namespace
 
 std::uint8_t rec_byte(std::uint32_t pos) {
@@ -292,22 +339,22 @@ void end_public_line() {
 }
 
 void read_record() {
-  std::FILE* f = objmod.objfile;
-  int lo = std::getc(f);
-  int hi = lo == EOF ? EOF : std::getc(f);
-  if (hi == EOF) premature_end();
-  unsigned length = static_cast<unsigned>(lo) | static_cast<unsigned>(hi) << 8;
-  mem_release(objmod.rec);
+  if (input_available(2) < 2) premature_end();
+  unsigned lo = input.buf[input.pos], hi = input.buf[input.pos + 1];
+  input.pos += 2;
+  unsigned length = lo | hi << 8;
   objmod.rec = nullptr;
   objmod.reclen = 0;
   if (length == 0) malformed();  // no room even for the checksum
   objmod.reclen = length - 1;
-  objmod.rec = static_cast<std::uint8_t*>(mem_alloc(objmod.reclen));
-  if (objmod.reclen && std::fread(objmod.rec, 1, objmod.reclen, f) != objmod.reclen) premature_end();
-  int check = std::getc(f);
-  if (check == EOF || check == 0) return;  // nothing to test
-  unsigned sum = objmod.rectype + lo + hi + static_cast<unsigned>(check);
-  for (std::uint32_t i = 0; i < objmod.reclen; ++i) sum += objmod.rec[i];
+  std::size_t have = input_available(length);
+  if (have < objmod.reclen) premature_end();
+  objmod.rec = input.buf + input.pos;
+  input.pos += objmod.reclen;
+  if (have == objmod.reclen) return;  // the file ends before the checksum: nothing to test
+  unsigned check = input.buf[input.pos++];
+  if (check == 0) return;
+  unsigned sum = objmod.rectype + lo + hi + check + bytes_sum(objmod.rec, objmod.reclen);
   if (sum & 0xFF) {
     out_printf("Bad checksum: %x\n", sum & 0xFF);
     tk::program_end(1);
@@ -334,20 +381,24 @@ void dispatch_record() {
 }
 
 void read_module() {
+  input = Input{};
+  input.buf = static_cast<std::uint8_t*>(mem_alloc(kWindow));
+  long at = std::ftell(objmod.objfile);
+  input.base = at > 0 ? at : 0;
   bool after_modend = false;
-  for (;;) {
-    objmod.recpos = objmod.filebase + std::ftell(objmod.objfile);
-    int type = std::getc(objmod.objfile);
-    if (type == EOF) break;
+  while (input_available(1) > 0) {
+    objmod.recpos = objmod.filebase + input.base + static_cast<long>(input.pos);
+    std::uint8_t type = input.buf[input.pos++];
     if (type == 0 && after_modend) break;  // padding to a page boundary, as in libraries
     after_modend = type == REC_MODEND || type == REC_MODEND32;
-    objmod.rectype = static_cast<std::uint8_t>(type);
+    objmod.rectype = type;
     read_record();
     dispatch_record();
   }
   out_char('\n');
   out_str("done reading .obj file\n");
-  mem_release(objmod.rec);
   objmod.rec = nullptr;
   objmod.reclen = 0;
+  mem_release(input.buf);
+  input = Input{};
 }

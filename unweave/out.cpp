@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-constexpr std::size_t kSize = 1 << 16;
+namespace out_detail {
 char buffer[kSize];
 std::size_t used = 0;
+}  // namespace out_detail
+
+namespace {
+using out_detail::buffer;
+using out_detail::kSize;
+using out_detail::used;
 
 bool closed = false;
 
@@ -54,13 +59,6 @@ void out_mem(const char* s, std::size_t n) {
   std::memcpy(buffer + used, s, n);
   used += n;
 }
-
-char* out_room(std::size_t n) {
-  if (n > kSize - used) out_flush();
-  return buffer + used;
-}
-
-void out_commit(char* end) { used = static_cast<std::size_t>(end - buffer); }
 
 void out_str(const char* s) { out_mem(s, std::strlen(s)); }
 

@@ -19,8 +19,18 @@ void out_close();
 // Room for at least n bytes (n at most 4096) at the end of the buffered
 // listing; out_commit(end) keeps what was written there up to end. Nothing
 // else may be written between the two.
-char* out_room(std::size_t n);
-void out_commit(char* end);
+// Inline, since every instruction line is made this way.
+namespace out_detail {
+constexpr std::size_t kSize = 1 << 16;
+extern char buffer[kSize];
+extern std::size_t used;
+}  // namespace out_detail
+void out_flush();
+inline char* out_room(std::size_t n) {
+  if (n > out_detail::kSize - out_detail::used) out_flush();
+  return out_detail::buffer + out_detail::used;
+}
+inline void out_commit(char* end) { out_detail::used = static_cast<std::size_t>(end - out_detail::buffer); }
 
 void err_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

@@ -25,7 +25,15 @@ struct Text {
     s[n] = '\0';
     return *this;
   }
-  Text& add(const char* t) { return add(t, std::strlen(t)); }
+  // Byte by byte: the texts added are mostly a few characters long, where
+  // a length count and a copy by the library cost more than the bytes.
+  Text& add(const char* t) {
+    std::size_t k = n;
+    while (*t && k < kTextMax - 1) s[k++] = *t++;
+    n = k;
+    s[n] = '\0';
+    return *this;
+  }
   Text& add(std::string_view t) { return add(t.data(), t.size()); }
   Text& add(const Text& t) { return add(t.s, t.n); }
   Text& add(char c) {

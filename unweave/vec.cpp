@@ -9,7 +9,7 @@
 namespace {
 constexpr const char* kModule = "vec";
 
-constexpr std::uint32_t kBlockWords = 256;  // 4096 bits, 512 bytes
+constexpr std::uint32_t kBlockWords = 256;  // 4096 bits, 512 bytes (vec_test_bit knows it)
 constexpr std::size_t kBlockBytes = 2 * kBlockWords;
 
 int nesting = 0;
@@ -80,8 +80,6 @@ void vec_abandon() {
   vec_count = 0;
 }
 
-std::uint32_t vec_words(const std::uint16_t* v) { return counts(v)[0]; }
-std::uint32_t vec_numbits(const std::uint16_t* v) { return counts(v)[1]; }
 std::int32_t vec_live() { return vec_count; }
 
 vec vec_new(std::uint32_t numbits) {
@@ -130,11 +128,7 @@ void vec_clear_bit(std::uint32_t b, vec v) {
     p[b / 16 % kBlockWords] &= static_cast<std::uint16_t>(~(1u << (b % 16)));
 }
 
-int vec_test_bit(std::uint32_t b, const std::uint16_t* v) {
-  if (!v) return 0;
-  TK_CHECK(b < vec_numbits(v), "b < vec_numbits(v)");
-  return (word(v, b / 16) >> (b % 16)) & 1;
-}
+void vec_test_out_of_range() { tk::check_failed("b < vec_numbits(v)", __LINE__, kModule); }
 
 std::uint32_t vec_next_set(std::uint32_t b, const std::uint16_t* v) {
   TK_CHECK(v, "v");

@@ -150,6 +150,39 @@ TEST(Listing, DataLinesLabelsAndFixups) {
             "_DATA\tends\n");
 }
 
+// Instructions that recur read the same each time, whatever stands around
+// them: a branch its own target, a word its fixup or none (also where the
+// same bytes stood before without one, and after), a WAIT joined or
+// kept apart by a name, a label or a name before the line, and the last
+// instruction cut off by the end of the data.
+TEST(Listing, RecurringInstructionsReadTheSameEveryTime) {
+  Module m = base();
+  const Bytes run = b({0x75, 0xFE, 0x8B, 0xC3, 0xB8, 0x00, 0x00, 0x9B, 0xD9, 0x46, 0x04});
+  const Bytes compare = b({0x3D, 0x34, 0x12});
+  m.ledata(1, 0, run + Bytes(5, 0x90) + run + compare + compare + compare + b({0x74, 0xE7, 0x83}));
+  m.pubdef(0, 1, {{"here", 0x12}, {"fl", 0x18}});
+  m.fixupp(fixup(5, kOffsetLoc, 0x14, b({1, 2})) + fixup(0x1F, kOffsetLoc, 0x14, b({1, 2})));
+  EXPECT_EQ(body(m),
+            "_TEXT\tsegment\n"
+            "L0:\t\tjne\tL0\n"
+            "\t\tmov\tAX,BX\n"
+            "\t\tmov\tAX,offset DGROUP:U0\n"
+            "\t\tfld\tfloat ptr 4[BP]\n"
+            "\t\tnop\n\t\tnop\nLD:\t\tnop\n\t\tnop\n\t\tnop\n"
+            "L10:\t\tjne\tL10\n"
+            "here:\n\t\tmov\tAX,BX\n"
+            "\t\tmov\tAX,0\n"
+            "\t\twait\n"
+            "fl:\n\t\tfnld\tfloat ptr 4[BP]\n"
+            "\t\tcmp\tAX,01234h\n"
+            "\t\tcmp\tAX,offset DGROUP:U1234\n"
+            "\t\tcmp\tAX,01234h\n"
+            "\t\tje\tLD\n"
+            "\t\tadd\t[BX+SI],0\n"
+            "_TEXT\tends\n"
+            "_DATA\tsegment\n_DATA\tends\n");
+}
+
 TEST(Listing, SegmentKindsByClass) {
   Module m;
   m.lnames({"A", "Prog", "B", "code16", "C", "CODE", "D", "debsym"});
