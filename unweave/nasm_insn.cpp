@@ -39,7 +39,6 @@ constexpr auto kReg16 = pieces<8>({"ax", "cx", "dx", "bx", "sp", "bp", "si", "di
 constexpr auto kReg8 = pieces<8>({"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"});
 constexpr auto kSreg = pieces<4>({"es", "cs", "ss", "ds"});
 constexpr auto kBase = pieces<8>({"bx+si", "bx+di", "bp+si", "bp+di", "si", "di", "bp", "bx"});
-constexpr auto kNames = pieces(kMnemonicText);
 constexpr bool names_fit() {
   for (std::string_view n : kMnemonicText)
     if (n.size() > 16) return false;
@@ -56,35 +55,43 @@ bool is_fpu(const Instruction& in) { return in.opcode >= 0xD8 && in.opcode <= 0x
 
 bool integer_width(Width w) { return w == Width::INT16 || w == Width::INT32 || w == Width::INT64; }
 
+// NASM's names where they are not the listing's, for every instruction:
+// empty for those NASM has no name for.
+struct NasmName {
+  Piece name;
+  bool fixed;  // this name, also for a coprocessor opcode
+};
+constexpr std::array<NasmName, kMnemonicText.size()> nasm_names() {
+  using M = Mnemonic;
+  std::array<NasmName, kMnemonicText.size()> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = {piece(kMnemonicText[i]), false};
+  for (M m : {M::UNNAMED, M::RESERVED, M::SHIFT6, M::TEST1, M::SEG, M::LOCK, M::REP, M::REPNE})
+    t[static_cast<std::size_t>(m)] = {piece(""), true};
+  auto name = [&t](M m, std::string_view n) { t[static_cast<std::size_t>(m)] = {piece(n), true}; };
+  name(M::CALLN, "call");
+  name(M::CALLF, "call");
+  name(M::JMPF, "jmp");
+  name(M::JMP_SHORT, "jmp");
+  name(M::XLAT, "xlatb");
+  name(M::WAIT, "fwait");
+  name(M::INT, "int");  // int3 where the number is in the opcode
+  name(M::FBSTP, "fbstp");
+  name(M::FNOP, "fnop");
+  return t;
+}
+constexpr auto kNasmNames = nasm_names();
+
 // NASM's name of the instruction written at p; p itself when NASM has none for it.
 char* mnemonic(const Instruction& in, std::uint8_t m, char* p) {
   using M = Mnemonic;
-  static constexpr Piece kCall = piece("call"), kJmp = piece("jmp"), kXlatb = piece("xlatb"),
-                         kFwait = piece("fwait"), kInt3 = piece("int3"), kInt = piece("int"),
-                         kFbstp = piece("fbstp"), kFnop = piece("fnop"), kFsubr = piece("fsubr"),
-                         kFsub = piece("fsub"), kFdivr = piece("fdivr"), kFdiv = piece("fdiv");
-  const Piece& name = kNames[static_cast<std::size_t>(in.mnemonic)];
-  switch (in.mnemonic) {
-    case M::UNNAMED:
-    case M::RESERVED:
-    case M::SHIFT6:
-    case M::TEST1:
-    case M::SEG:
-    case M::LOCK:
-    case M::REP:
-    case M::REPNE: return p;
-    case M::CALLN:
-    case M::CALLF: return put(p, kCall);
-    case M::JMPF:
-    case M::JMP_SHORT: return put(p, kJmp);
-    case M::XLAT: return put(p, kXlatb);
-    case M::WAIT: return put(p, kFwait);
-    case M::INT: return put(p, in.op[0].kind == OperandKind::IMM && in.op[0].field == 0 ? kInt3 : kInt);
-    case M::FBSTP: return put(p, kFbstp);
-    case M::FNOP: return put(p, kFnop);
-    default: break;
+  static constexpr Piece kInt3 = piece("int3"), kFsubr = piece("fsubr"), kFsub = piece("fsub"),
+                         kFdivr = piece("fdivr"), kFdiv = piece("fdiv");
+  const NasmName& own = kNasmNames[static_cast<std::size_t>(in.mnemonic)];
+  if (own.fixed || !is_fpu(in)) {
+    if (in.mnemonic == M::INT && in.op[0].kind == OperandKind::IMM && in.op[0].field == 0) return put(p, kInt3);
+    return put(p, own.name);
   }
-  if (!is_fpu(in)) return put(p, name);
+  const Piece& name = own.name;
   for (M n : kNoWaitForms)
     if (in.mnemonic == n) return put(p, name);
   // "fnadd" is fadd: the name from its third letter
@@ -108,11 +115,10 @@ char* mnemonic(const Instruction& in, std::uint8_t m, char* p) {
 
 // Encodings NASM never chooses for what it reads: the instruction is written
 // as its bytes.
-bool nasm_encodes(const Instruction& in, std::uint8_t m) {
-  std::uint8_t op = in.opcode;
+bool encodes(std::uint8_t op, std::uint8_t m) {
   unsigned mod = m >> 6, reg = (m >> 3) & 7, rm = m & 7;
   bool registers = mod == 3;
-  if (is_fpu(in)) {
+  if (op >= 0xD8 && op <= 0xDF) {
     if (!registers) return true;
     switch (op) {
       case 0xD9: return reg != 3;              // D9 D8+i is an alias of fstp
@@ -151,6 +157,23 @@ bool nasm_encodes(const Instruction& in, std::uint8_t m) {
       return true;
     default: return true;
   }
+}
+
+// encodes by opcode and ModRM byte, a bit each, made on first use.
+struct EncodesTable {
+  std::uint64_t bits[256 * 256 / 64] = {};
+  EncodesTable() {
+    for (unsigned op = 0; op < 256; ++op)
+      for (unsigned m = 0; m < 256; ++m)
+        if (encodes(static_cast<std::uint8_t>(op), static_cast<std::uint8_t>(m)))
+          bits[(op * 256 + m) / 64] |= std::uint64_t{1} << (m % 64);
+  }
+};
+
+bool nasm_encodes(const Instruction& in, std::uint8_t m) {
+  static const EncodesTable table;
+  unsigned i = in.opcode * 256u + m;
+  return table.bits[i / 64] >> (i % 64) & 1;
 }
 
 struct Writer {
@@ -344,7 +367,7 @@ char* decode_plain(std::uint32_t o, const Piece* seg, NasmInsn& ins, bool* memor
     *p++ = ' ';
     p = number(p, m);
   }
-  ins.exact = w.exact && nasm_encodes(in, m) && !iterated_in(o, o + in.length);  // iterated bytes: not in the image the decoder reads
+  ins.exact = w.exact && nasm_encodes(in, m) && !(nasm_iter_set && iterated_in(o, o + in.length));  // iterated bytes: not in the image the decoder reads
   *memory = w.memory;
   return p;
 }

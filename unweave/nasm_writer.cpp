@@ -48,6 +48,14 @@ std::uint32_t next_bit(const Bits& b, std::uint32_t i) {
   }
   return b.n;
 }
+// The first set bit in [i, to); to when none.
+std::uint32_t next_bit_before(const Bits& b, std::uint32_t i, std::uint32_t to) {
+  for (std::uint32_t end = std::min(to, b.n); i < end; i = (i / 64 + 1) * 64) {
+    std::uint64_t x = b.w[i / 64] >> (i % 64);
+    if (x) return std::min(to, i + static_cast<std::uint32_t>(__builtin_ctzll(x)));
+  }
+  return to;
+}
 
 // What the writer needs beyond the reader's tables, from a second look at
 // the records: segment lengths and overlay names, iterated data, the shape
@@ -65,6 +73,7 @@ struct NasmSeg {
   std::uint32_t* fixes;   // offsets where fixups of the segment start, rising, each once
   const fix_rec** first;  // by place in fixes: the first fixup (in file order) there
   std::uint32_t nfixes;
+  Bits fixat;             // the offsets in fixes, a bit each
   unsigned group;         // the first group that has the segment, 0 for none
   Bits data;              // offsets of a code segment that are data, not code
   bool code, absolute;
@@ -308,7 +317,10 @@ std::uint32_t next_fixup(std::uint32_t o);
 
 // The first fixup (in file order) that starts at `at` of the current
 // segment, null when none; found by the cursor of next_fixup.
-const fix_rec* fixup_start(std::uint32_t at) { return next_fixup(at) == at ? st.ns->first[st.fix_at] : nullptr; }
+const fix_rec* fixup_start(std::uint32_t at) {
+  if (!bit(st.ns->fixat, at)) return nullptr;
+  return next_fixup(at) == at ? st.ns->first[st.fix_at] : nullptr;
+}
 
 const fix_rec* fixup_at(std::uint32_t at) {
   const fix_rec* f = fixup_start(at);
@@ -672,6 +684,8 @@ void prepare() {
         n.first[places++] = n.first[k];
       }
     n.nfixes = places;
+    n.fixat = bits_new(places ? n.fixes[places - 1] + 1 : 0);
+    for (std::uint32_t k = 0; k < places; ++k) set_bit(n.fixat, n.fixes[k]);
   }
 
   // Targets of fixups get labels; externals named by a fixup are kept by NASM.
@@ -769,7 +783,7 @@ std::uint32_t next_fixup(std::uint32_t o) {
 }
 
 // Does a fixup start anywhere in [from, to) of the current segment?
-bool fixups_in(std::uint32_t from, std::uint32_t to) { return from < to && next_fixup(from) < to; }
+bool fixups_in(std::uint32_t from, std::uint32_t to) { return next_bit_before(st.ns->fixat, from, to) < to; }
 
 bool label_inside(std::uint32_t from, std::uint32_t to) { return next_label(from + 1) < to; }
 
@@ -926,7 +940,8 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
     return std::max(o + 1, next) - o;
   }
   bool fields_ok = ins.exact && text_end != text;
-  for (std::uint32_t k = next_fixup(o); fields_ok && k < end; k = next_fixup(k + 1)) {
+  const Bits& fixat = st.ns->fixat;
+  for (std::uint32_t k = next_bit_before(fixat, o, end); fields_ok && k < end; k = next_bit_before(fixat, k + 1, end)) {
     bool listed = false;
     for (unsigned i = 0; i < ins.fields; ++i) listed = listed || ins.field_at[i] == k;
     if (!listed || !fixup_at(k)) fields_ok = false;
@@ -1155,6 +1170,7 @@ void release() {
     bits_free(st.segs[s].data);
     mem_release(st.segs[s].fixes);
     mem_release(st.segs[s].first);
+    bits_free(st.segs[s].fixat);
   }
   mem_release(st.segs);
   mem_release(st.comm);
@@ -1174,7 +1190,7 @@ void release() {
 const std::uint8_t* nasm_iter_bytes;
 const std::uint64_t* nasm_iter_set;
 
-bool nasm_has_fixup(std::uint32_t at) { return next_fixup(at) == at; }
+bool nasm_has_fixup(std::uint32_t at) { return bit(st.ns->fixat, at); }
 
 char* nasm_label_at(std::uint32_t o, char* p) {
   if (!st.ns || !bit(st.ns->labels, o)) return nullptr;
