@@ -70,14 +70,16 @@ struct NasmSeg {
   std::uint32_t extent;   // offsets a label may take: through max(top, length, publics)
   Bits labels;            // offsets that get a label; extent + 1 bits
   Bits pubs;              // offsets of publics and local symbols; extent + 1 bits
-  std::uint32_t* fixes;   // offsets where fixups of the segment start, rising, each once
-  const fix_rec** first;  // by place in fixes: the first fixup (in file order) there
+  const fix_rec** first;  // the first fixup (in file order) at each offset where one starts, rising
   std::uint32_t nfixes;
-  Bits fixat;             // the offsets in fixes, a bit each
+  Bits fixat;             // those offsets, a bit each
+  std::uint32_t* fixrank; // by word of fixat: the bits set in the words before it
   unsigned group;         // the first group that has the segment, 0 for none
   Bits data;              // offsets of a code segment that are data, not code
   bool code, absolute;
   bool writable;          // NASM can read its name
+  char prefix[8];         // of its generated labels (label_prefix)
+  std::uint8_t prefix_length;
 };
 
 struct Communal {
@@ -92,6 +94,8 @@ struct State {
   int nsegs;
   Communal* comm;               // by external index, [0] unused
   int ncomm;
+  std::uint8_t* group_writable; // by group index, [0] unused: NASM can read its name
+  int ngroups;
   std::uint8_t* fix_iterated;   // by fixup order: follows LIDATA
   std::uint8_t* fix_done;       // by fixup order: written
   std::uint8_t* pub_local;      // by public order: a LOCSYM entry
@@ -109,10 +113,6 @@ struct State {
   // The last answer of next_label: the first label at or after label_from.
   const NasmSeg* label_seg;
   std::uint32_t label_from, label_next;
-  // next_fixup's cursor: the place in fix_seg's fixes of the first fixup at
-  // or after the offset last asked for.
-  const NasmSeg* fix_seg;
-  std::uint32_t fix_at;
 };
 State st;
 
@@ -203,12 +203,30 @@ bool identifier_char(char c) {
          c == '#' || c == '@' || c == '~' || c == '.' || c == '?';
 }
 
+// What symbol needs of a name, remembered by its address: the module's
+// names stay where they are while it is written, and the writer names the
+// same few symbols over and over.
+struct NameMemo {
+  const char* name;
+  std::uint32_t length;
+  bool dollar;
+};
+constexpr std::size_t kMemoSize = 1024;
+NameMemo name_memo[kMemoSize];
+
 // A symbol as NASM reads it: `$` in front of one that would read as a
 // keyword or a number. Names have at most 255 characters.
 char* symbol(char* p, const char* name) {
-  char c = name[0];
-  if ((c >= '0' && c <= '9') || c == '$' || c == '#' || c == '@' || c == '~' || reserved(name)) *p++ = '$';
-  return put(p, name, std::strlen(name));
+  NameMemo& m = name_memo[(reinterpret_cast<std::uintptr_t>(name) >> 3) % kMemoSize];
+  if (m.name != name) {
+    char c = name[0];
+    m.name = name;
+    m.length = static_cast<std::uint32_t>(std::strlen(name));
+    m.dollar = (c >= '0' && c <= '9') || c == '$' || c == '#' || c == '@' || c == '~' || reserved(name);
+  }
+  *p = '$';
+  p += m.dollar;
+  return put(p, name, m.length);
 }
 void symbol(Text& t, const char* name) {
   add_made<260>(t, [name](char* p) { return symbol(p, name); });
@@ -253,17 +271,25 @@ void want_label(unsigned s, std::uint32_t o) {
   set_bit(n->labels, o <= n->extent ? o : 0);
 }
 
-char* generated_label(char* p, unsigned s, std::uint32_t o) {
-  const NasmSeg* n = nseg(s);
-  char name[24];
-  int k = sizeof name;
-  do name[--k] = "0123456789ABCDEF"[o & 15], o >>= 4;
-  while (o);
-  name[--k] = '_';
-  do name[--k] = static_cast<char>('0' + s % 10), s /= 10;
+// "L" for code, else "D", the segment's number and "_": the start of its
+// generated labels.
+char* label_prefix(char* p, unsigned s, bool code) {
+  char digits[8];
+  int k = sizeof digits;
+  do digits[--k] = static_cast<char>('0' + s % 10), s /= 10;
   while (s);
-  name[--k] = n && n->code ? 'L' : 'D';
-  return put(p, name + k, sizeof name - static_cast<unsigned>(k));
+  *p++ = code ? 'L' : 'D';
+  p = put(p, digits + k, sizeof digits - static_cast<unsigned>(k));
+  *p++ = '_';
+  return p;
+}
+
+char* generated_label(char* p, unsigned s, std::uint32_t o) {
+  if (const NasmSeg* n = nseg(s))
+    p = put(p, n->prefix, n->prefix_length);
+  else
+    p = label_prefix(p, s, false);
+  return nasm_hex(p, o);
 }
 
 // The label at o of segment s (which has one): its first public, else a
@@ -313,13 +339,22 @@ std::uint16_t field_word(std::uint32_t at) {
   return static_cast<std::uint16_t>(nasm_byte(at) | nasm_byte(at + 1) << 8);
 }
 
-std::uint32_t next_fixup(std::uint32_t o);
+// Set bits in x.
+inline unsigned ones(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<unsigned>((x * 0x0101010101010101u) >> 56);
+}
 
 // The first fixup (in file order) that starts at `at` of the current
-// segment, null when none; found by the cursor of next_fixup.
+// segment, null when none: its place in the segment's table is the count of
+// fixup starts before it.
 const fix_rec* fixup_start(std::uint32_t at) {
-  if (!bit(st.ns->fixat, at)) return nullptr;
-  return next_fixup(at) == at ? st.ns->first[st.fix_at] : nullptr;
+  const NasmSeg* n = st.ns;
+  if (!bit(n->fixat, at)) return nullptr;
+  std::uint64_t before = n->fixat.w[at / 64] & ((std::uint64_t{1} << (at % 64)) - 1);
+  return n->first[n->fixrank[at / 64] + ones(before)];
 }
 
 const fix_rec* fixup_at(std::uint32_t at) {
@@ -332,7 +367,7 @@ const fix_rec* fixup_at(std::uint32_t at) {
 bool names_something(unsigned method, unsigned datum) {
   switch (method) {
     case 0: return datum >= 1 && datum <= static_cast<unsigned>(st.nsegs) && st.segs[datum].writable;
-    case 1: return grp_at(datum) && writable_name(grp_name(datum));
+    case 1: return datum >= 1 && datum <= static_cast<unsigned>(st.ngroups) && st.group_writable[datum];
     default: return datum >= 1 && datum <= static_cast<unsigned>(st.ncomm) && st.comm[datum].writable;
   }
 }
@@ -621,7 +656,12 @@ void scan_records() {
 
 void prepare() {
   st = State{};
+  std::memset(name_memo, 0, sizeof name_memo);  // the last module's names are gone
   st.nsegs = objmod.segmenttop;
+  st.ngroups = objmod.grouptop;
+  st.group_writable = static_cast<std::uint8_t*>(mem_alloc_zero(st.ngroups + 1));
+  for (int g = 1; g <= st.ngroups; ++g)
+    st.group_writable[g] = grp_at(static_cast<unsigned>(g)) && writable_name(grp_name(static_cast<unsigned>(g)));
   st.segs = static_cast<NasmSeg*>(mem_alloc_zero(sizeof(NasmSeg) * (st.nsegs + 1)));
   st.ncomm = objmod.extcount;
   st.comm = static_cast<Communal*>(mem_alloc_zero(sizeof(Communal) * (st.ncomm + 1)));
@@ -650,6 +690,7 @@ void prepare() {
       set_bit(n.pubs, (*p)->offset);
     }
     n.group = first_group(static_cast<unsigned>(s));
+    n.prefix_length = static_cast<std::uint8_t>(label_prefix(n.prefix, static_cast<unsigned>(s), n.code) - n.prefix);
     n.writable = writable_name(seg_name(static_cast<unsigned>(s)));
     if (n.code && n.top) n.data = bits_new(n.top);
   }
@@ -663,7 +704,6 @@ void prepare() {
     if (NasmSeg* n = nseg(static_cast<fix_rec*>(p->data)->segidx)) ++n->nfixes;
   for (int s = 1; s <= st.nsegs; ++s) {
     NasmSeg& n = st.segs[s];
-    n.fixes = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * (n.nfixes + 1)));
     n.first = static_cast<const fix_rec**>(mem_alloc(sizeof(fix_rec*) * (n.nfixes + 1)));
     n.nfixes = 0;
   }
@@ -679,13 +719,16 @@ void prepare() {
     if (!std::is_sorted(n.first, n.first + n.nfixes, before)) std::sort(n.first, n.first + n.nfixes, before);
     std::uint32_t places = 0;
     for (std::uint32_t k = 0; k < n.nfixes; ++k)
-      if (places == 0 || n.first[k]->offset != n.fixes[places - 1]) {
-        n.fixes[places] = n.first[k]->offset;
-        n.first[places++] = n.first[k];
-      }
+      if (places == 0 || n.first[k]->offset != n.first[places - 1]->offset) n.first[places++] = n.first[k];
     n.nfixes = places;
-    n.fixat = bits_new(places ? n.fixes[places - 1] + 1 : 0);
-    for (std::uint32_t k = 0; k < places; ++k) set_bit(n.fixat, n.fixes[k]);
+    n.fixat = bits_new(places ? n.first[places - 1]->offset + 1 : 0);
+    for (std::uint32_t k = 0; k < places; ++k) set_bit(n.fixat, n.first[k]->offset);
+    std::uint32_t words = n.fixat.n / 64 + 1;
+    n.fixrank = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * words));
+    for (std::uint32_t w = 0, count = 0; w < words; ++w) {
+      n.fixrank[w] = count;
+      count += ones(n.fixat.w[w]);
+    }
   }
 
   // Targets of fixups get labels; externals named by a fixup are kept by NASM.
@@ -758,28 +801,6 @@ std::uint32_t next_label(std::uint32_t o) {
     st.label_next = next_bit(st.ns->labels, o);
   }
   return st.label_next;
-}
-
-// The first offset at or after o of the current segment where a fixup
-// starts (0x10000 and up for none). The writer asks near the last question
-// (the fields of an instruction, then its start again), so a cursor steps
-// there; a new segment or a long way back is searched.
-std::uint32_t next_fixup(std::uint32_t o) {
-  const NasmSeg* n = st.ns;
-  std::uint32_t k = st.fix_at;
-  if (st.fix_seg != n) {
-    st.fix_seg = n;
-    k = static_cast<std::uint32_t>(std::lower_bound(n->fixes, n->fixes + n->nfixes, o) - n->fixes);
-  } else if (k > 0 && n->fixes[k - 1] >= o) {
-    if (n->fixes[k - 1] - o > 256)
-      k = static_cast<std::uint32_t>(std::lower_bound(n->fixes, n->fixes + k, o) - n->fixes);
-    else
-      while (k > 0 && n->fixes[k - 1] >= o) --k;
-  } else {
-    while (k < n->nfixes && n->fixes[k] < o) ++k;
-  }
-  st.fix_at = k;
-  return k < n->nfixes ? n->fixes[k] : 0x20000;
 }
 
 // Does a fixup start anywhere in [from, to) of the current segment?
@@ -1168,12 +1189,13 @@ void release() {
     bits_free(st.segs[s].labels);
     bits_free(st.segs[s].pubs);
     bits_free(st.segs[s].data);
-    mem_release(st.segs[s].fixes);
     mem_release(st.segs[s].first);
     bits_free(st.segs[s].fixat);
+    mem_release(st.segs[s].fixrank);
   }
   mem_release(st.segs);
   mem_release(st.comm);
+  mem_release(st.group_writable);
   mem_release(st.ext_used);
   mem_release(st.fix_iterated);
   mem_release(st.fix_done);
