@@ -439,11 +439,23 @@ char* nasm_number(char* p, unsigned v) {
   return nasm_hex(p, v);
 }
 
+// "%02X" of every byte.
+constexpr std::array<char, 512> hex_pairs() {
+  std::array<char, 512> t{};
+  for (unsigned b = 0; b < 256; ++b) t[2 * b] = "0123456789ABCDEF"[b >> 4], t[2 * b + 1] = "0123456789ABCDEF"[b & 15];
+  return t;
+}
+constexpr auto kHexPairs = hex_pairs();
+
 char* nasm_hex(char* p, unsigned v) {
-  int digits = 1;
-  while (digits < 8 && (v >> (4 * digits))) ++digits;
-  for (int k = digits - 1; k >= 0; --k) *p++ = "0123456789ABCDEF"[(v >> (4 * k)) & 15];
-  return p;
+  char* end = p + (35 - static_cast<unsigned>(__builtin_clz(v | 1))) / 4;  // after the digits
+  char* q = end;
+  for (; v >= 0x100; v >>= 8) std::memcpy(q -= 2, &kHexPairs[2 * (v & 0xFF)], 2);
+  if (v >= 0x10)
+    std::memcpy(q - 2, &kHexPairs[2 * v], 2);
+  else
+    q[-1] = kHexPairs[2 * v + 1];
+  return end;
 }
 
 unsigned nasm_length(std::uint32_t o) {

@@ -758,8 +758,8 @@ void find_code() {
     if (!n.code) continue;
     enter_segment(static_cast<unsigned>(s));
     for (std::uint32_t o = 0; o < n.top;) {
-      unsigned length = nasm_length(o);
       std::uint8_t op = nasm_byte(o);
+      unsigned length = op == 0x9B ? 1 : nasm_length(o);
       std::uint32_t opat = o;
       if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB) {
         want_label(st.seg, (opat + 2 + static_cast<std::int8_t>(nasm_byte(opat + 1))) & 0xFFFF);
@@ -834,8 +834,8 @@ inline void write_labels(std::uint32_t o) {
   if (bit(st.ns->labels, o)) write_labels_at(o);
 }
 
-void write_start(std::uint32_t o) {
-  if (st.has_start && st.start_seg == st.seg && st.start_offset == o) out_str("..start:\n");
+inline void write_start(std::uint32_t o) {
+  if (st.has_start && st.start_offset == o && st.start_seg == st.seg) out_str("..start:\n");
 }
 
 unsigned fixup_size(const fix_rec* f) {
@@ -962,7 +962,8 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   }
   bool fields_ok = ins.exact && text_end != text;
   const Bits& fixat = st.ns->fixat;
-  for (std::uint32_t k = next_bit_before(fixat, o, end); fields_ok && k < end; k = next_bit_before(fixat, k + 1, end)) {
+  for (std::uint32_t k = o < fixat.n ? next_bit_before(fixat, o, end) : end; fields_ok && k < end;
+       k = next_bit_before(fixat, k + 1, end)) {
     bool listed = false;
     for (unsigned i = 0; i < ins.fields; ++i) listed = listed || ins.field_at[i] == k;
     if (!listed || !fixup_at(k)) fields_ok = false;
@@ -1074,11 +1075,12 @@ void write_body(unsigned s) {
   if (std::strcmp(cls, "DEBTYP") == 0) write_debug_dump(false);
   std::uint32_t top = n.absolute ? 0 : n.top;
   if (n.absolute && n.top) note("data in an absolute segment", nullptr);
+  bool sources = objmod.srcopen && objmod.has_lines && objmod.line_sorted;
   for (std::uint32_t o = 0; o < top;) {
     write_start(o);
     write_labels(o);
     if (n.code && !bit(n.data, o)) {
-      write_source_through(o);
+      if (sources) write_source_through(o);
       o += write_instruction(o, top);
       continue;
     }
