@@ -279,6 +279,7 @@ char* target(char* p, std::uint32_t to) {
 
 char* operand(Writer& w, const Operand& x, bool sized, char* p) {
   const Instruction& in = w.in;
+  if (x.kind == OperandKind::REG) return put(p, x.width == Width::BYTE ? kReg8[x.reg & 7] : kReg16[x.reg & 7]);  // the most common
   switch (x.kind) {
     case OperandKind::NONE: return p;
     case OperandKind::REG: return put(p, x.width == Width::BYTE ? kReg8[x.reg & 7] : kReg16[x.reg & 7]);
@@ -340,9 +341,9 @@ char* decode_plain(std::uint32_t o, const Piece* seg, NasmInsn& ins, bool* memor
   ins.length = in.length;
   std::uint8_t m = nasm_byte(o + 1);
   Writer w{in, seg, ins};
-  bool string = in.count == 0 && ((in.opcode >= 0xA4 && in.opcode <= 0xAF && in.opcode != 0xA8 && in.opcode != 0xA9) ||
-                                  in.opcode == 0xD7);
-  if (string && seg) {  // the override goes before a string instruction
+  if (seg && in.count == 0 &&
+      ((in.opcode >= 0xA4 && in.opcode <= 0xAF && in.opcode != 0xA8 && in.opcode != 0xA9) || in.opcode == 0xD7)) {
+    // the override goes before a string instruction
     p = put(p, *seg);
     *p++ = ' ';
     w.memory = true;

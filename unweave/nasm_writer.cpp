@@ -961,16 +961,25 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
     return std::max(o + 1, next) - o;
   }
   bool fields_ok = ins.exact && text_end != text;
+  // Every fixup on the instruction's bytes must lie on one of its fields
+  // (which are its own bytes) and be written there.
+  const fix_rec* written[2];
+  unsigned nwritten = 0;
   const Bits& fixat = st.ns->fixat;
-  for (std::uint32_t k = o < fixat.n ? next_bit_before(fixat, o, end) : end; fields_ok && k < end;
+  bool any = o < fixat.n && (o % 64 + ins.length <= 64 ? (fixat.w[o / 64] >> (o % 64) & ((std::uint64_t{1} << ins.length) - 1)) != 0
+                                                      : next_bit_before(fixat, o, end) < end);
+  for (std::uint32_t k = any ? next_bit_before(fixat, o, end) : end; fields_ok && k < end;
        k = next_bit_before(fixat, k + 1, end)) {
     bool listed = false;
     for (unsigned i = 0; i < ins.fields; ++i) listed = listed || ins.field_at[i] == k;
-    if (!listed || !fixup_at(k)) fields_ok = false;
+    const fix_rec* f = listed ? fixup_at(k) : nullptr;
+    if (!f || nwritten == 2)
+      fields_ok = false;
+    else
+      written[nwritten++] = f;
   }
   if (fields_ok) {
-    for (unsigned i = 0; i < ins.fields; ++i)
-      if (const fix_rec* f = fixup_at(ins.field_at[i])) st.fix_done[f->order] = 1;
+    for (unsigned i = 0; i < nwritten; ++i) st.fix_done[written[i]->order] = 1;
     *text_end++ = '\n';
     out_commit(text_end);
     return ins.length;
