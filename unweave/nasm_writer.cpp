@@ -14,6 +14,7 @@
 #include "unweave/nasm_insn.h"
 #include "unweave/objmod.h"
 #include "unweave/omf_read.h"
+#include "unweave/opcodes.h"
 #include "unweave/operand.h"
 #include "unweave/out.h"
 
@@ -757,18 +758,28 @@ void find_code() {
     NasmSeg& n = st.segs[s];
     if (!n.code) continue;
     enter_segment(static_cast<unsigned>(s));
+    // Without iterated data, a flat image is read straight.
+    const std::uint8_t* flat = n.iter ? nullptr : current.seg->data;
+    std::uint32_t flat_top = flat ? current.seg->flattop : 0;
     for (std::uint32_t o = 0; o < n.top;) {
-      std::uint8_t op = nasm_byte(o);
-      unsigned length = op == 0x9B ? 1 : nasm_length(o);
+      std::uint8_t op, next;
+      unsigned length;
+      if (o + 1 < flat_top) {
+        op = flat[o], next = flat[o + 1];
+        length = op == 0x9B ? 1 : plain_length(op, next);
+      } else {
+        op = nasm_byte(o), next = nasm_byte(o + 1);
+        length = op == 0x9B ? 1 : nasm_length(o);
+      }
       std::uint32_t opat = o;
       if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB) {
-        want_label(st.seg, (opat + 2 + static_cast<std::int8_t>(nasm_byte(opat + 1))) & 0xFFFF);
+        want_label(st.seg, (opat + 2 + static_cast<std::int8_t>(next)) & 0xFFFF);
       } else if ((op == 0xE8 || op == 0xE9) && !nasm_has_fixup(opat + 1)) {
         std::uint32_t to = (opat + 3 + field_word(opat + 1)) & 0xFFFF;
         if (to < n.top) want_label(st.seg, to);
       }
       o += length;
-      if (op == 0xFF && ((nasm_byte(opat + 1) >> 3) & 7) >= 4 && ((nasm_byte(opat + 1) >> 3) & 7) <= 5) {
+      if (op == 0xFF && ((next >> 3) & 7) >= 4 && ((next >> 3) & 7) <= 5) {
         std::uint32_t next = next_bit(n.labels, o + 1);
         for (std::uint32_t k = o; k < next && k < n.top; ++k) set_bit(n.data, k);
         o = next;
