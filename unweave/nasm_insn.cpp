@@ -332,14 +332,14 @@ bool iterated_in(std::uint32_t from, std::uint32_t to) {
   return false;
 }
 
-// The instruction at o, without prefixes of its own, written at p; answers
-// the text's end, p itself when NASM has no name for it (and then the
-// override of a string instruction, seg, is all that was written).
-char* decode_plain(std::uint32_t o, const Piece* seg, NasmInsn& ins, bool* memory, char* p) {
+// The instruction at o, without prefixes of its own, whose second byte is m,
+// written at p; answers the text's end, p itself when NASM has no name for
+// it (and then the override of a string instruction, seg, is all that was
+// written).
+char* decode_plain(std::uint32_t o, std::uint8_t m, const Piece* seg, NasmInsn& ins, bool* memory, char* p) {
   Instruction in;
   decode_instruction(o, in);
   ins.length = in.length;
-  std::uint8_t m = nasm_byte(o + 1);
   Writer w{in, seg, ins};
   if (seg && in.count == 0 &&
       ((in.opcode >= 0xA4 && in.opcode <= 0xAF && in.opcode != 0xA8 && in.opcode != 0xA9) || in.opcode == 0xD7)) {
@@ -401,7 +401,7 @@ char* nasm_decode(std::uint32_t o, NasmInsn& ins, char* p) {
   }
   if (is_segment_prefix(op) && !is_segment_prefix(next) && !is_repeat_or_lock(next) && next != 0x9B) {
     const Piece& seg = kSreg[(op >> 3) & 3];
-    char* end = decode_plain(o + 1, &seg, ins, &memory, p);
+    char* end = decode_plain(o + 1, nasm_byte(o + 2), &seg, ins, &memory, p);
     if (memory && ins.exact && !nasm_iterated(o)) {
       ++ins.length;
       return end;
@@ -414,7 +414,7 @@ char* nasm_decode(std::uint32_t o, NasmInsn& ins, char* p) {
     if (!is_segment_prefix(next) && !is_repeat_or_lock(next) && next != 0x9B) {
       bool compares = next == 0xA6 || next == 0xA7 || next == 0xAE || next == 0xAF;
       const Piece& prefix = op == 0xF0 ? kLockSpace : op == 0xF2 ? kRepneSpace : compares ? kRepeSpace : kRepSpace;
-      char* end = decode_plain(o + 1, nullptr, ins, &memory, p + prefix.length);
+      char* end = decode_plain(o + 1, nasm_byte(o + 2), nullptr, ins, &memory, p + prefix.length);
       bool fits = op == 0xF0 ? memory : is_string(next);
       if (fits && ins.exact && !nasm_iterated(o)) {
         std::memcpy(p, prefix.text, prefix.length);
@@ -426,7 +426,7 @@ char* nasm_decode(std::uint32_t o, NasmInsn& ins, char* p) {
     ins.length = 1;
     return put(p, op == 0xF0 ? kLock : op == 0xF2 ? kRepne : kRep);
   }
-  char* end = decode_plain(o, nullptr, ins, &memory, p);
+  char* end = decode_plain(o, next, nullptr, ins, &memory, p);
   if (ins.length == 0) ins.length = 1;
   return end;
 }
