@@ -1257,7 +1257,9 @@ char* nasm_fixup_operand(std::uint32_t at, NasmField kind, char* p) {
 
 void nasm_mute_read() {
   out_flush();
-  saved_sink = out_current_sink();
+  // A read that ended in an error never unmuted: the sink to go back to is
+  // still the one saved then (saving muted itself would loop forever).
+  if (out_current_sink() != muted) saved_sink = out_current_sink();
   out_set_sink(muted, nullptr);
 }
 

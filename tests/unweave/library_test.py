@@ -77,6 +77,14 @@ def main(exe):
         want = expected(offsets, listings)
         check("damaged library listing", out, want)
 
+        # --nasm on it: a member that ends in the read phase still ends with its
+        # message, and the members after it are still written.
+        status, out, err = run(exe, work, "--nasm", "bad.lib")
+        check("--nasm damaged library status", status, 1)
+        check("--nasm damaged library messages",
+              [m in out for m in (listings[1][1], listings[3][1])], [True, True])
+        check("--nasm damaged library last member", out.endswith("; the module round-trips\n"), True)
+
         # --nasm on a library: each member's source, after the same comment
         # line, assembles back into that member.
         lib, offsets = omflib.build(objects, 16)
