@@ -1,33 +1,50 @@
 #include "unweave/nasm_insn.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
 #include "unweave/decode.h"
+#include "unweave/opcodes.h"
 
 namespace {
 
-constexpr std::string_view kReg16[8] = {"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"};
-constexpr std::string_view kReg8[8] = {"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"};
-constexpr std::string_view kSreg[4] = {"es", "cs", "ss", "ds"};
-constexpr std::string_view kBase[8] = {"bx+si", "bx+di", "bp+si", "bp+di", "si", "di", "bp", "bx"};
+// A name copied as one 16-byte block (the room has that much slack); the
+// pointer moves by its length.
+struct Piece {
+  char text[16];
+  std::uint8_t length;
+};
 
-// Back to the first m characters of t (m at most its length).
-void cut(Text& t, std::size_t m) {
-  t.n = m;
-  t.s[m] = '\0';
+constexpr Piece piece(std::string_view v) {
+  Piece x{};
+  for (std::size_t k = 0; k < v.size() && k < 16; ++k) x.text[k] = v[k];
+  x.length = static_cast<std::uint8_t>(v.size());
+  return x;
 }
 
-// Appends a short text without a library call: the formatter's pieces are
-// a few characters each.
-inline Text& put(Text& t, std::string_view v) {
-  if (v.size() > kTextMax - 1 - t.n) return t.add(v);  // cut at the capacity, as add does
-  char* d = t.s + t.n;
-  for (char c : v) *d++ = c;
-  t.n += v.size();
-  t.s[t.n] = '\0';
+template <std::size_t N>
+constexpr std::array<Piece, N> pieces(const std::array<std::string_view, N>& v) {
+  std::array<Piece, N> t{};
+  for (std::size_t i = 0; i < N; ++i) t[i] = piece(v[i]);
   return t;
 }
+
+inline char* put(char* p, const Piece& x) {
+  std::memcpy(p, x.text, sizeof x.text);
+  return p + x.length;
+}
+
+constexpr auto kReg16 = pieces<8>({"ax", "cx", "dx", "bx", "sp", "bp", "si", "di"});
+constexpr auto kReg8 = pieces<8>({"al", "cl", "dl", "bl", "ah", "ch", "dh", "bh"});
+constexpr auto kSreg = pieces<4>({"es", "cs", "ss", "ds"});
+constexpr auto kBase = pieces<8>({"bx+si", "bx+di", "bp+si", "bp+di", "si", "di", "bp", "bx"});
+constexpr bool names_fit() {
+  for (std::string_view n : kMnemonicText)
+    if (n.size() > 16) return false;
+  return true;
+}
+static_assert(names_fit(), "every name is copied as one block");
 
 // The coprocessor instructions that have a wait form keep NASM's no-wait
 // name; the others are named without the "n".
@@ -38,65 +55,70 @@ bool is_fpu(const Instruction& in) { return in.opcode >= 0xD8 && in.opcode <= 0x
 
 bool integer_width(Width w) { return w == Width::INT16 || w == Width::INT32 || w == Width::INT64; }
 
-// NASM's name of the instruction, or empty when NASM has none for it.
-void mnemonic(const Instruction& in, std::uint8_t m, Text& t) {
+// NASM's names where they are not the listing's, for every instruction:
+// empty for those NASM has no name for.
+struct NasmName {
+  Piece name;
+  bool fixed;  // this name, also for a coprocessor opcode
+};
+constexpr std::array<NasmName, kMnemonicText.size()> nasm_names() {
   using M = Mnemonic;
-  std::string_view text = mnemonic_text(in.mnemonic);
-  switch (in.mnemonic) {
-    case M::UNNAMED:
-    case M::RESERVED:
-    case M::SHIFT6:
-    case M::TEST1:
-    case M::SEG:
-    case M::LOCK:
-    case M::REP:
-    case M::REPNE: return;
-    case M::CALLN:
-    case M::CALLF: put(t, "call"); return;
-    case M::JMPF:
-    case M::JMP_SHORT: put(t, "jmp"); return;
-    case M::XLAT: put(t, "xlatb"); return;
-    case M::WAIT: put(t, "fwait"); return;
-    case M::INT:
-      put(t, in.op[0].kind == OperandKind::IMM && in.op[0].field == 0 ? "int3" : "int");
-      return;
-    case M::FBSTP: put(t, "fbstp"); return;
-    case M::FNOP: put(t, "fnop"); return;
-    default: break;
+  std::array<NasmName, kMnemonicText.size()> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = {piece(kMnemonicText[i]), false};
+  for (M m : {M::UNNAMED, M::RESERVED, M::SHIFT6, M::TEST1, M::SEG, M::LOCK, M::REP, M::REPNE})
+    t[static_cast<std::size_t>(m)] = {piece(""), true};
+  auto name = [&t](M m, std::string_view n) { t[static_cast<std::size_t>(m)] = {piece(n), true}; };
+  name(M::CALLN, "call");
+  name(M::CALLF, "call");
+  name(M::JMPF, "jmp");
+  name(M::JMP_SHORT, "jmp");
+  name(M::XLAT, "xlatb");
+  name(M::WAIT, "fwait");
+  name(M::INT, "int");  // int3 where the number is in the opcode
+  name(M::FBSTP, "fbstp");
+  name(M::FNOP, "fnop");
+  return t;
+}
+constexpr auto kNasmNames = nasm_names();
+
+// NASM's name of the instruction written at p; p itself when NASM has none for it.
+char* mnemonic(const Instruction& in, std::uint8_t m, char* p) {
+  using M = Mnemonic;
+  static constexpr Piece kInt3 = piece("int3"), kFsubr = piece("fsubr"), kFsub = piece("fsub"),
+                         kFdivr = piece("fdivr"), kFdiv = piece("fdiv");
+  const NasmName& own = kNasmNames[static_cast<std::size_t>(in.mnemonic)];
+  if (own.fixed || !is_fpu(in)) {
+    if (in.mnemonic == M::INT && in.op[0].kind == OperandKind::IMM && in.op[0].field == 0) return put(p, kInt3);
+    return put(p, own.name);
   }
-  if (!is_fpu(in)) {
-    put(t, text);
-    return;
-  }
+  const Piece& name = own.name;
   for (M n : kNoWaitForms)
-    if (in.mnemonic == n) {
-      put(t, text);
-      return;
-    }
-  std::string_view plain = text.substr(2);  // "fnadd" is fadd
+    if (in.mnemonic == n) return put(p, name);
+  // "fnadd" is fadd: the name from its third letter
   bool memory = (m >> 6) != 3;
   if (memory && integer_width(in.op[0].width) && in.mnemonic != M::FILD && in.mnemonic != M::FISTP &&
       in.mnemonic != M::FIST) {
-    put(t, "fi").add(plain);  // fild, fist, fistp, fiadd, ...
-    return;
+    *p++ = 'f', *p++ = 'i';  // fild, fist, fistp, fiadd, ...
+  } else {
+    // DC's register forms take the D8 names, which NASM reads the other way round.
+    if (in.opcode == 0xDC && !memory) {
+      if (in.mnemonic == M::FSUB) return put(p, kFsubr);
+      if (in.mnemonic == M::FSUBR) return put(p, kFsub);
+      if (in.mnemonic == M::FDIV) return put(p, kFdivr);
+      if (in.mnemonic == M::FDIVR) return put(p, kFdiv);
+    }
+    *p++ = 'f';
   }
-  // DC's register forms take the D8 names, which NASM reads the other way round.
-  if (in.opcode == 0xDC && !memory) {
-    if (in.mnemonic == M::FSUB) return void(put(t, "fsubr"));
-    if (in.mnemonic == M::FSUBR) return void(put(t, "fsub"));
-    if (in.mnemonic == M::FDIV) return void(put(t, "fdivr"));
-    if (in.mnemonic == M::FDIVR) return void(put(t, "fdiv"));
-  }
-  t.add('f').add(plain);
+  std::memcpy(p, name.text + 2, sizeof name.text - 2);
+  return p + name.length - 2;
 }
 
 // Encodings NASM never chooses for what it reads: the instruction is written
 // as its bytes.
-bool nasm_encodes(const Instruction& in, std::uint8_t m) {
-  std::uint8_t op = in.opcode;
+bool encodes(std::uint8_t op, std::uint8_t m) {
   unsigned mod = m >> 6, reg = (m >> 3) & 7, rm = m & 7;
   bool registers = mod == 3;
-  if (is_fpu(in)) {
+  if (op >= 0xD8 && op <= 0xDF) {
     if (!registers) return true;
     switch (op) {
       case 0xD9: return reg != 3;              // D9 D8+i is an alias of fstp
@@ -137,9 +159,26 @@ bool nasm_encodes(const Instruction& in, std::uint8_t m) {
   }
 }
 
+// encodes by opcode and ModRM byte, a bit each, made on first use.
+struct EncodesTable {
+  std::uint64_t bits[256 * 256 / 64] = {};
+  EncodesTable() {
+    for (unsigned op = 0; op < 256; ++op)
+      for (unsigned m = 0; m < 256; ++m)
+        if (encodes(static_cast<std::uint8_t>(op), static_cast<std::uint8_t>(m)))
+          bits[(op * 256 + m) / 64] |= std::uint64_t{1} << (m % 64);
+  }
+};
+
+bool nasm_encodes(const Instruction& in, std::uint8_t m) {
+  static const EncodesTable table;
+  unsigned i = in.opcode * 256u + m;
+  return table.bits[i / 64] >> (i % 64) & 1;
+}
+
 struct Writer {
   const Instruction& in;
-  std::string_view seg;  // an override for the memory operand, or empty
+  const Piece* seg;  // an override for the memory operand, or null
   NasmInsn& ins;
   bool exact = true;
   bool memory = false;
@@ -151,250 +190,277 @@ struct Writer {
       ++ins.fields;
     }
   }
-  // The fixup on a 16-bit field, written symbolically; true when there is one.
-  // One NASM cannot write leaves the instruction inexact and the number shown.
-  bool symbolic(Text& t, std::uint32_t at, NasmField kind) {
-    if (!nasm_has_fixup(at)) return false;
+  // The fixup on a 16-bit field, written symbolically at p; its end when
+  // there is one, else null. One NASM cannot write leaves the instruction
+  // inexact and the number shown.
+  char* symbolic(char* p, std::uint32_t at, NasmField kind) {
+    if (!nasm_has_fixup(at)) return nullptr;
     field(at, kind);
-    std::size_t before = t.n;
-    if (nasm_fixup_operand(at, kind, t)) return true;
-    cut(t, before);
+    if (char* end = nasm_fixup_operand(at, kind, p)) return end;
     exact = false;
-    return false;
+    return nullptr;
   }
 };
 
-void number(Text& t, unsigned v) {
-  if (v < 10) {
-    t.add(static_cast<char>('0' + v));
-    return;
-  }
-  char d[12];
-  int k = sizeof d;
-  do d[--k] = "0123456789ABCDEF"[v & 15], v >>= 4;
-  while (v);
-  d[--k] = 'x';
-  d[--k] = '0';
-  put(t, std::string_view(d + k, sizeof d - static_cast<unsigned>(k)));
-}
+char* number(char* p, unsigned v) { return nasm_number(p, v); }
 
-void signed_number(Text& t, int v) {
+char* signed_number(char* p, int v) {
   if (v < 0) {
-    t.add('-');
+    *p++ = '-';
     v = -v;
   }
-  number(t, static_cast<unsigned>(v));
+  return number(p, static_cast<unsigned>(v));
 }
 
-std::string_view size_word(Width w) {
-  switch (w) {
-    case Width::BYTE: return "byte";
-    case Width::WORD:
-    case Width::INT16: return "word";
-    case Width::INT32:
-    case Width::REAL32: return "dword";
-    case Width::INT64:
-    case Width::REAL64: return "qword";
-    case Width::REAL80:
-    case Width::BCD80: return "tword";
-    default: return "";
-  }
-}
+// By Width: NASM's size word with its space.
+constexpr auto kSizeWord = pieces<11>({"", "byte ", "word ", "", "word ", "dword ", "qword ", "dword ", "qword ",
+                                       "tword ", "tword "});
+static_assert(kSizeWord.size() == static_cast<std::size_t>(Width::BCD80) + 1);
 
-void memory_operand(Writer& w, const Operand& x, bool sized, Text& t) {
+constexpr Piece kByte = piece("byte "), kWord = piece("word "), kFar = piece("far "), kNear = piece("near "),
+                kShort = piece("short "), kStrictWord = piece("strict word "), kDollars = piece("$$+0x");
+
+char* memory_operand(Writer& w, const Operand& x, bool sized, char* p) {
   w.memory = true;
   if (sized) {
     Mnemonic mn = w.in.mnemonic;
     bool far = mn == Mnemonic::CALLF || mn == Mnemonic::JMPF;
     bool near = mn == Mnemonic::CALL || mn == Mnemonic::JMP;  // NASM's default
-    std::string_view size = far ? "far" : near ? "" : size_word(x.width);
-    if (!size.empty()) put(t, size).add(' ');
+    if (far)
+      p = put(p, kFar);
+    else if (!near)
+      p = put(p, kSizeWord[static_cast<std::size_t>(x.width)]);
   }
-  t.add('[');
-  if (!w.seg.empty()) put(t, w.seg).add(':');
+  *p++ = '[';
+  if (w.seg) {
+    p = put(p, *w.seg);
+    *p++ = ':';
+  }
   if (x.kind == OperandKind::ADDRESS) {
-    if (!w.symbolic(t, x.field, NasmField::DISP16)) number(t, x.value);
-    t.add(']');
-    return;
+    if (char* end = w.symbolic(p, x.field, NasmField::DISP16))
+      p = end;
+    else
+      p = number(p, x.value);
+    *p++ = ']';
+    return p;
   }
+  const Piece& base = kBase[x.reg & 7];
   if (x.disp_size == 0) {
-    put(t, kBase[x.reg & 7]).add(']');
-    return;
+    p = put(p, base);
+    *p++ = ']';
+    return p;
   }
   // The displacement follows the opcode and the ModRM byte.
   std::uint32_t at = w.in.offset + 2;
-  Text sym;
-  if (x.disp_size == 2 && w.symbolic(sym, at, NasmField::DISP16)) {
-    put(t, kBase[x.reg & 7]).add('+').add(sym).add(']');
-    return;
+  if (x.disp_size == 2) {
+    char* sym = put(p, base);
+    *sym++ = '+';
+    if (char* end = w.symbolic(sym, at, NasmField::DISP16)) {
+      *end++ = ']';
+      return end;
+    }
   }
   int v = static_cast<std::int16_t>(x.value);
-  if (x.disp_size == 1 && v == 0 && x.reg != 6) put(t, "byte ");                // NASM would leave it out
-  if (x.disp_size == 2 && v >= -128 && v <= 127) put(t, "word ");               // NASM would take a byte
-  put(t, kBase[x.reg & 7]);
-  if (v >= 0) t.add('+');
-  signed_number(t, v);
-  t.add(']');
+  if (x.disp_size == 1 && v == 0 && x.reg != 6) p = put(p, kByte);   // NASM would leave it out
+  if (x.disp_size == 2 && v >= -128 && v <= 127) p = put(p, kWord);  // NASM would take a byte
+  p = put(p, base);
+  if (v >= 0) *p++ = '+';
+  p = signed_number(p, v);
+  *p++ = ']';
+  return p;
 }
 
 // A near or short branch target: a label of this segment, or $$ + offset.
-void target(Text& t, std::uint32_t to) {
+char* target(char* p, std::uint32_t to) {
   to &= 0xFFFF;
-  if (!nasm_label_at(to, t)) put(t, "$$+0x").hex(to);
+  if (char* end = nasm_label_at(to, p)) return end;
+  return nasm_hex(put(p, kDollars), to);
 }
 
-void operand(Writer& w, const Operand& x, bool sized, Text& t) {
+char* operand(Writer& w, const Operand& x, bool sized, char* p) {
   const Instruction& in = w.in;
+  if (x.kind == OperandKind::REG) return put(p, x.width == Width::BYTE ? kReg8[x.reg & 7] : kReg16[x.reg & 7]);  // the most common
   switch (x.kind) {
-    case OperandKind::NONE: return;
-    case OperandKind::REG: put(t, x.width == Width::BYTE ? kReg8[x.reg & 7] : kReg16[x.reg & 7]); return;
-    case OperandKind::SREG: put(t, kSreg[x.reg & 3]); return;
+    case OperandKind::NONE: return p;
+    case OperandKind::REG: return put(p, x.width == Width::BYTE ? kReg8[x.reg & 7] : kReg16[x.reg & 7]);
+    case OperandKind::SREG: return put(p, kSreg[x.reg & 3]);
     case OperandKind::MEMORY:
-    case OperandKind::ADDRESS: return memory_operand(w, x, sized, t);
+    case OperandKind::ADDRESS: return memory_operand(w, x, sized, p);
     case OperandKind::IMM: {
       if (x.width == Width::BYTE) {
-        if (in.opcode == 0x83 || in.opcode == 0x6A) {
-          put(t, "byte ");
-          signed_number(t, static_cast<std::int8_t>(x.value & 0xFF));
-        } else {
-          number(t, x.value & 0xFF);
-        }
-        return;
+        if (in.opcode == 0x83 || in.opcode == 0x6A) return signed_number(put(p, kByte), static_cast<std::int8_t>(x.value & 0xFF));
+        return number(p, x.value & 0xFF);
       }
-      Text sym;
-      if (w.symbolic(sym, x.field, NasmField::IMM16)) return void(t.add(sym));
+      if (char* end = w.symbolic(p, x.field, NasmField::IMM16)) return end;
       // where NASM has a sign-extended byte form, the word form is asked for
       std::uint8_t op = in.opcode;
-      if ((op < 0x40 && (op & 7) == 5) || op == 0x81 || op == 0x68) put(t, "strict word ");
-      number(t, x.value);
-      return;
+      if ((op < 0x40 && (op & 7) == 5) || op == 0x81 || op == 0x68) p = put(p, kStrictWord);
+      return number(p, x.value);
     }
     case OperandKind::SHORT_TARGET:
-      if (in.mnemonic == Mnemonic::JMP_SHORT || (in.opcode >= 0x70 && in.opcode <= 0x7F)) put(t, "short ");
-      return target(t, x.value);
+      if (in.mnemonic == Mnemonic::JMP_SHORT || (in.opcode >= 0x70 && in.opcode <= 0x7F)) p = put(p, kShort);
+      return target(p, x.value);
     case OperandKind::NEAR_TARGET:
-      put(t, "near ");
-      if (!w.symbolic(t, x.field, NasmField::REL16)) target(t, x.field + 2 + x.value);
-      return;
+      p = put(p, kNear);
+      if (char* end = w.symbolic(p, x.field, NasmField::REL16)) return end;
+      return target(p, x.field + 2 + x.value);
     case OperandKind::FAR_TARGET: {
-      Text sym;
-      if (w.symbolic(sym, x.field, NasmField::FAR)) {
+      if (char* end = w.symbolic(put(p, kFar), x.field, NasmField::FAR)) {
         w.field(x.field + 2, NasmField::FAR);  // the segment word goes with the offset
-        put(t, "far ").add(sym);
-        return;
+        return end;
       }
       std::uint16_t segment = static_cast<std::uint16_t>(nasm_byte(x.field + 2) | nasm_byte(x.field + 3) << 8);
       if (nasm_has_fixup(x.field + 2) || nasm_has_fixup(x.field)) {
         w.field(x.field + 2, NasmField::FAR);
         w.exact = false;
       }
-      number(t, segment);
-      t.add(':');
-      number(t, x.value);
-      return;
+      p = number(p, segment);
+      *p++ = ':';
+      return number(p, x.value);
     }
-    case OperandKind::ST: put(t, "st0"); return;
-    case OperandKind::ST_REG: put(t, "st").dec(x.reg & 7); return;
+    case OperandKind::ST: *p++ = 's', *p++ = 't', *p++ = '0'; return p;
+    case OperandKind::ST_REG: *p++ = 's', *p++ = 't', *p++ = static_cast<char>('0' + (x.reg & 7)); return p;
   }
+  return p;
 }
 
 bool is_memory(const Operand& x) { return x.kind == OperandKind::MEMORY || x.kind == OperandKind::ADDRESS; }
 
-// The instruction at o, without prefixes of its own, written into ins.text
-// (which holds at most a segment override).
-void decode_plain(std::uint32_t o, std::string_view seg, NasmInsn& ins, bool* memory) {
+bool iterated_in(std::uint32_t from, std::uint32_t to) {
+  for (std::uint32_t k = from; nasm_iter_set && k < to; ++k)
+    if (nasm_iterated(k)) return true;
+  return false;
+}
+
+// The instruction at o, without prefixes of its own, whose second byte is m,
+// written at p; answers the text's end, p itself when NASM has no name for
+// it (and then the override of a string instruction, seg, is all that was
+// written).
+char* decode_plain(std::uint32_t o, std::uint8_t m, const Piece* seg, NasmInsn& ins, bool* memory, char* p) {
   Instruction in;
   decode_instruction(o, in);
   ins.length = in.length;
-  std::uint8_t m = nasm_byte(o + 1);
   Writer w{in, seg, ins};
-  Text& t = ins.text;
-  bool string = in.count == 0 && ((in.opcode >= 0xA4 && in.opcode <= 0xAF && in.opcode != 0xA8 && in.opcode != 0xA9) ||
-                                  in.opcode == 0xD7);
-  if (string && !seg.empty()) {  // the override goes before a string instruction
-    put(t, seg).add(' ');
+  if (seg && in.count == 0 &&
+      ((in.opcode >= 0xA4 && in.opcode <= 0xAF && in.opcode != 0xA8 && in.opcode != 0xA9) || in.opcode == 0xD7)) {
+    // the override goes before a string instruction
+    p = put(p, *seg);
+    *p++ = ' ';
     w.memory = true;
   }
-  std::size_t start = t.n;
-  mnemonic(in, m, t);
-  if (t.n == start) return;
+  char* name = p;
+  p = mnemonic(in, m, p);
+  if (p == name) return p;
   // A memory operand needs its size where no register and no far target gives
   // it (a shift count in CL does not give it).
   bool sized = in.count == 1 || in.opcode == 0xD2 || in.opcode == 0xD3 ||
                (in.count == 2 && (in.op[0].kind == OperandKind::IMM || in.op[1].kind == OperandKind::IMM));
   unsigned shown = in.opcode == 0xCC ? 0 : in.count;  // int3 has its 3 in the name
   for (unsigned k = 0; k < shown; ++k) {
-    std::size_t before = t.n;
-    put(t, k ? ", " : " ");
-    std::size_t at = t.n;
-    operand(w, in.op[k], sized && is_memory(in.op[k]), t);
-    if (t.n == at) cut(t, before);
+    char* before = p;
+    if (k) *p++ = ',';
+    *p++ = ' ';
+    char* at = p;
+    p = operand(w, in.op[k], sized && is_memory(in.op[k]), p);
+    if (p == at) p = before;
   }
-  if ((in.opcode == 0xD4 || in.opcode == 0xD5) && m != 10) number(t.add(' '), m);  // aam and aad with another base
-  ins.exact = w.exact && nasm_encodes(in, m);
+  if ((in.opcode == 0xD4 || in.opcode == 0xD5) && m != 10) {  // aam and aad with another base
+    *p++ = ' ';
+    p = number(p, m);
+  }
+  ins.exact = w.exact && nasm_encodes(in, m) && !(nasm_iter_set && iterated_in(o, o + in.length));  // iterated bytes: not in the image the decoder reads
   *memory = w.memory;
-  // Bytes of iterated data are not in the image the decoder reads.
-  for (std::uint32_t k = o; nasm_iter_set && k < o + in.length; ++k)
-    if (nasm_iterated(k)) ins.exact = false;
+  return p;
 }
 
 bool is_segment_prefix(std::uint8_t b) { return b == 0x26 || b == 0x2E || b == 0x36 || b == 0x3E; }
 bool is_repeat_or_lock(std::uint8_t b) { return b == 0xF0 || b == 0xF2 || b == 0xF3; }
 bool is_string(std::uint8_t b) { return (b >= 0xA4 && b <= 0xA7) || (b >= 0xAA && b <= 0xAF); }
 
-// Back to an empty record without touching the whole text.
+// Back to an empty record.
 void reset(NasmInsn& ins) {
   ins.length = 0;
   ins.exact = false;
-  ins.text.clear();
   ins.fields = 0;
 }
 
+constexpr Piece kWaitName = piece("fwait"), kLock = piece("lock"), kRepne = piece("repne"), kRep = piece("rep"),
+                kLockSpace = piece("lock "), kRepneSpace = piece("repne "), kRepeSpace = piece("repe "),
+                kRepSpace = piece("rep ");
+
 }  // namespace
 
-void nasm_decode(std::uint32_t o, NasmInsn& ins) {
+char* nasm_decode(std::uint32_t o, NasmInsn& ins, char* p) {
   reset(ins);
   std::uint8_t op = nasm_byte(o), next = nasm_byte(o + 1);
   bool memory = false;
   if (op == 0x9B) {  // a WAIT is an instruction of its own here
     ins.length = 1;
-    put(ins.text, "fwait");
     ins.exact = !nasm_iterated(o);
-    return;
+    return put(p, kWaitName);
   }
   if (is_segment_prefix(op) && !is_segment_prefix(next) && !is_repeat_or_lock(next) && next != 0x9B) {
-    decode_plain(o + 1, kSreg[(op >> 3) & 3], ins, &memory);
+    const Piece& seg = kSreg[(op >> 3) & 3];
+    char* end = decode_plain(o + 1, nasm_byte(o + 2), &seg, ins, &memory, p);
     if (memory && ins.exact && !nasm_iterated(o)) {
       ++ins.length;
-      return;
+      return end;
     }
     reset(ins);
     ins.length = 1;
-    put(ins.text, kSreg[(op >> 3) & 3]);  // an override the next instruction does not use
-    return;
+    return put(p, seg);  // an override the next instruction does not use
   }
   if (is_repeat_or_lock(op)) {
     if (!is_segment_prefix(next) && !is_repeat_or_lock(next) && next != 0x9B) {
-      decode_plain(o + 1, {}, ins, &memory);
+      bool compares = next == 0xA6 || next == 0xA7 || next == 0xAE || next == 0xAF;
+      const Piece& prefix = op == 0xF0 ? kLockSpace : op == 0xF2 ? kRepneSpace : compares ? kRepeSpace : kRepSpace;
+      char* end = decode_plain(o + 1, nasm_byte(o + 2), nullptr, ins, &memory, p + prefix.length);
       bool fits = op == 0xF0 ? memory : is_string(next);
       if (fits && ins.exact && !nasm_iterated(o)) {
-        bool compares = next == 0xA6 || next == 0xA7 || next == 0xAE || next == 0xAF;
-        std::string_view prefix = op == 0xF0 ? "lock " : op == 0xF2 ? "repne " : compares ? "repe " : "rep ";
-        std::size_t n = ins.text.n;
-        std::memmove(ins.text.s + prefix.size(), ins.text.s, n + 1);
-        std::memcpy(ins.text.s, prefix.data(), prefix.size());
-        ins.text.n = n + prefix.size();
+        std::memcpy(p, prefix.text, prefix.length);
         ++ins.length;
-        return;
+        return end;
       }
     }
     reset(ins);
     ins.length = 1;
-    ins.text.add(op == 0xF0 ? "lock" : op == 0xF2 ? "repne" : "rep");
-    return;
+    return put(p, op == 0xF0 ? kLock : op == 0xF2 ? kRepne : kRep);
   }
-  decode_plain(o, {}, ins, &memory);
+  char* end = decode_plain(o, next, nullptr, ins, &memory, p);
   if (ins.length == 0) ins.length = 1;
+  return end;
 }
 
-unsigned nasm_length(std::uint32_t o) { return nasm_byte(o) == 0x9B ? 1 : instruction_length(o); }
+char* nasm_number(char* p, unsigned v) {
+  if (v < 10) {
+    *p++ = static_cast<char>('0' + v);
+    return p;
+  }
+  *p++ = '0', *p++ = 'x';
+  return nasm_hex(p, v);
+}
+
+// "%02X" of every byte.
+constexpr std::array<char, 512> hex_pairs() {
+  std::array<char, 512> t{};
+  for (unsigned b = 0; b < 256; ++b) t[2 * b] = "0123456789ABCDEF"[b >> 4], t[2 * b + 1] = "0123456789ABCDEF"[b & 15];
+  return t;
+}
+constexpr auto kHexPairs = hex_pairs();
+
+char* nasm_hex(char* p, unsigned v) {
+  char* end = p + (35 - static_cast<unsigned>(__builtin_clz(v | 1))) / 4;  // after the digits
+  char* q = end;
+  for (; v >= 0x100; v >>= 8) std::memcpy(q -= 2, &kHexPairs[2 * (v & 0xFF)], 2);
+  if (v >= 0x10)
+    std::memcpy(q - 2, &kHexPairs[2 * v], 2);
+  else
+    q[-1] = kHexPairs[2 * v + 1];
+  return end;
+}
+
+unsigned nasm_length(std::uint32_t o) {
+  if (nasm_byte(o) == 0x9B) return 1;
+  std::uint8_t op = image_byte(o);
+  return op == 0x9B ? instruction_length(o) : plain_length(op, image_byte(o + 1));
+}

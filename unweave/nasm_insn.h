@@ -1,16 +1,17 @@
 // One 8086/8087 instruction as NASM source, formatted from the decoder's
 // instruction record: the text, its length, and the 16-bit fields in it that
-// a fixup may lie on. The text is written so that
+// a fixup may lie on. The text is written where the caller says (the output
+// buffer itself), piece by piece, with no text built apart. It is written so that
 // NASM encodes it in exactly the original bytes (explicit sizes, `strict`,
 // `short`, `near`, forced displacement sizes); where NASM would choose
 // another encoding the instruction is marked inexact and the writer puts
 // its bytes down as data, with the text as a comment.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "unweave/operand.h"
-#include "unweave/text.h"
 
 enum class NasmField : std::uint8_t {
   IMM16,   // an immediate word: offset or base
@@ -21,17 +22,24 @@ enum class NasmField : std::uint8_t {
 
 struct NasmInsn {
   unsigned length = 0;       // bytes, at least 1
-  bool exact = false;        // NASM assembles `text` into these bytes
-  Text text;                 // the instruction, or empty when it has none
+  bool exact = false;        // NASM assembles the text into these bytes
   unsigned fields = 0;       // 16-bit fields that may carry a fixup
   std::uint32_t field_at[2]; // their offsets in the segment
   NasmField field_kind[2];
 };
 
+// Room the text of one instruction takes at most, with the slack of the
+// formatter's 16-byte copies: two operands, each with a fixup naming two
+// symbols of 255 characters, come to about 1100.
+constexpr std::size_t kNasmRoom = 1280;
+// Room one symbolic fixup text takes at most (a target, an addend and a frame).
+constexpr std::size_t kNasmFixupRoom = 600;
+
 // The symbolic text of the fixup that starts at offset `at` of the current
-// segment, for a field of this kind, or false when NASM cannot write that
-// fixup in such a field. Provided by the writer.
-bool nasm_fixup_operand(std::uint32_t at, NasmField kind, Text& t);
+// segment, for a field of this kind, written at p (kNasmFixupRoom bytes);
+// answers its end, or null when NASM cannot write that fixup in such a
+// field. Provided by the writer.
+char* nasm_fixup_operand(std::uint32_t at, NasmField kind, char* p);
 // Is there a fixup starting at this offset of the current segment?
 bool nasm_has_fixup(std::uint32_t at);
 // The bytes iterated data (LIDATA) wrote in the current segment, 64 KB, and
@@ -45,12 +53,20 @@ inline bool nasm_iterated(std::uint32_t o) {
 // The current segment's bytes (iterated data expanded), 0 past its data.
 inline std::uint8_t nasm_byte(std::uint32_t o) { return nasm_iterated(o) ? nasm_iter_bytes[o] : image_byte(o); }
 // The name of the label at this offset of the current segment, as the
-// writer defines it (a target of a near or short branch); false when there
-// is none, and the caller writes `$$ + offset`.
-bool nasm_label_at(std::uint32_t o, Text& t);
+// writer defines it (a target of a near or short branch), written at p;
+// answers its end, or null when there is none, and the caller writes
+// `$$ + offset`.
+char* nasm_label_at(std::uint32_t o, char* p);
 
-// Decodes the instruction at o of the current segment.
-void nasm_decode(std::uint32_t o, NasmInsn& ins);
+// Decodes the instruction at o of the current segment and writes its text at
+// p (kNasmRoom bytes of room); answers the text's end, p itself when the
+// bytes are no instruction NASM has.
+char* nasm_decode(std::uint32_t o, NasmInsn& ins, char* p);
+
+// A number as the NASM source writes it: "%u" below 10, else "0x%X"; and
+// "%X" alone. Both answer the end.
+char* nasm_number(char* p, unsigned v);
+char* nasm_hex(char* p, unsigned v);
 
 // The length of the instruction at o, as nasm_decode answers it, without
 // formatting it; for the pass that finds branch targets.

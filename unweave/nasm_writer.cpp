@@ -14,6 +14,7 @@
 #include "unweave/nasm_insn.h"
 #include "unweave/objmod.h"
 #include "unweave/omf_read.h"
+#include "unweave/opcodes.h"
 #include "unweave/operand.h"
 #include "unweave/out.h"
 
@@ -48,6 +49,14 @@ std::uint32_t next_bit(const Bits& b, std::uint32_t i) {
   }
   return b.n;
 }
+// The first set bit in [i, to); to when none.
+std::uint32_t next_bit_before(const Bits& b, std::uint32_t i, std::uint32_t to) {
+  for (std::uint32_t end = std::min(to, b.n); i < end; i = (i / 64 + 1) * 64) {
+    std::uint64_t x = b.w[i / 64] >> (i % 64);
+    if (x) return std::min(to, i + static_cast<std::uint32_t>(__builtin_ctzll(x)));
+  }
+  return to;
+}
 
 // What the writer needs beyond the reader's tables, from a second look at
 // the records: segment lengths and overlay names, iterated data, the shape
@@ -62,12 +71,16 @@ struct NasmSeg {
   std::uint32_t extent;   // offsets a label may take: through max(top, length, publics)
   Bits labels;            // offsets that get a label; extent + 1 bits
   Bits pubs;              // offsets of publics and local symbols; extent + 1 bits
-  std::uint32_t* fixes;   // offsets where fixups of the segment start, rising, each once
+  const fix_rec** first;  // the first fixup (in file order) at each offset where one starts, rising
   std::uint32_t nfixes;
+  Bits fixat;             // those offsets, a bit each
+  std::uint32_t* fixrank; // by word of fixat: the bits set in the words before it
   unsigned group;         // the first group that has the segment, 0 for none
   Bits data;              // offsets of a code segment that are data, not code
   bool code, absolute;
   bool writable;          // NASM can read its name
+  char prefix[8];         // of its generated labels (label_prefix)
+  std::uint8_t prefix_length;
 };
 
 struct Communal {
@@ -82,6 +95,8 @@ struct State {
   int nsegs;
   Communal* comm;               // by external index, [0] unused
   int ncomm;
+  std::uint8_t* group_writable; // by group index, [0] unused: NASM can read its name
+  int ngroups;
   std::uint8_t* fix_iterated;   // by fixup order: follows LIDATA
   std::uint8_t* fix_done;       // by fixup order: written
   std::uint8_t* pub_local;      // by public order: a LOCSYM entry
@@ -96,12 +111,9 @@ struct State {
   // Current segment.
   unsigned seg;
   NasmSeg* ns;
-  // The last answers of next_label and next_fixup: the first label or fixup
-  // at or after *_from.
+  // The last answer of next_label: the first label at or after label_from.
   const NasmSeg* label_seg;
   std::uint32_t label_from, label_next;
-  const NasmSeg* fix_seg;
-  std::uint32_t fix_from, fix_next, fix_at;  // fix_at: fix_next's place in the segment's fixes
 };
 State st;
 
@@ -123,23 +135,28 @@ void muted(const char* s, std::size_t n) {
 
 void put(const Text& t) { out_mem(t.s, t.n); }
 
-void number(Text& t, unsigned v) {
-  if (v < 10)
-    t.dec(v);
-  else
-    t.add("0x").hex(v);
+// Texts are written at a plain pointer into room the caller has made.
+char* put(char* p, const char* s, std::size_t n) {
+  std::memcpy(p, s, n);
+  return p + n;
 }
+char* put(char* p, std::string_view s) { return put(p, s.data(), s.size()); }
 
 // "+ n" or "- n" for a 16-bit addend; nothing for 0.
-void addend(Text& t, std::uint16_t v) {
-  if (v == 0) return;
-  if (v >= 0x8000) {
-    t.add(" - ");
-    number(t, 0x10000u - v);
-  } else {
-    t.add(" + ");
-    number(t, v);
-  }
+char* addend(char* p, std::uint16_t v) {
+  if (v == 0) return p;
+  *p++ = ' ';
+  *p++ = v >= 0x8000 ? '-' : '+';
+  *p++ = ' ';
+  return nasm_number(p, v >= 0x8000 ? 0x10000u - v : v);
+}
+
+// A text made at a pointer, appended to t (which cuts it at its capacity).
+template <std::size_t N, typename F>
+void add_made(Text& t, F make) {
+  char text[N];
+  char* end = make(text);
+  t.add(text, static_cast<std::size_t>(end - text));
 }
 
 // ------------------------------------------------------------------ names
@@ -187,12 +204,33 @@ bool identifier_char(char c) {
          c == '#' || c == '@' || c == '~' || c == '.' || c == '?';
 }
 
+// What symbol needs of a name, remembered by its address: the module's
+// names stay where they are while it is written, and the writer names the
+// same few symbols over and over.
+struct NameMemo {
+  const char* name;
+  std::uint32_t length;
+  bool dollar;
+};
+constexpr std::size_t kMemoSize = 1024;
+NameMemo name_memo[kMemoSize];
+
 // A symbol as NASM reads it: `$` in front of one that would read as a
-// keyword or a number.
+// keyword or a number. Names have at most 255 characters.
+char* symbol(char* p, const char* name) {
+  NameMemo& m = name_memo[(reinterpret_cast<std::uintptr_t>(name) >> 3) % kMemoSize];
+  if (m.name != name) {
+    char c = name[0];
+    m.name = name;
+    m.length = static_cast<std::uint32_t>(std::strlen(name));
+    m.dollar = (c >= '0' && c <= '9') || c == '$' || c == '#' || c == '@' || c == '~' || reserved(name);
+  }
+  *p = '$';
+  p += m.dollar;
+  return put(p, name, m.length);
+}
 void symbol(Text& t, const char* name) {
-  char c = name[0];
-  if ((c >= '0' && c <= '9') || c == '$' || c == '#' || c == '@' || c == '~' || reserved(name)) t.add('$');
-  t.add(name);
+  add_made<260>(t, [name](char* p) { return symbol(p, name); });
 }
 
 bool writable_name(const char* name) {
@@ -234,34 +272,39 @@ void want_label(unsigned s, std::uint32_t o) {
   set_bit(n->labels, o <= n->extent ? o : 0);
 }
 
-void generated_label(Text& t, unsigned s, std::uint32_t o) {
-  const NasmSeg* n = nseg(s);
-  char name[24];
-  int k = sizeof name;
-  do name[--k] = "0123456789ABCDEF"[o & 15], o >>= 4;
-  while (o);
-  name[--k] = '_';
-  do name[--k] = static_cast<char>('0' + s % 10), s /= 10;
+// "L" for code, else "D", the segment's number and "_": the start of its
+// generated labels.
+char* label_prefix(char* p, unsigned s, bool code) {
+  char digits[8];
+  int k = sizeof digits;
+  do digits[--k] = static_cast<char>('0' + s % 10), s /= 10;
   while (s);
-  name[--k] = n && n->code ? 'L' : 'D';
-  t.add(name + k, sizeof name - static_cast<unsigned>(k));
+  *p++ = code ? 'L' : 'D';
+  p = put(p, digits + k, sizeof digits - static_cast<unsigned>(k));
+  *p++ = '_';
+  return p;
+}
+
+char* generated_label(char* p, unsigned s, std::uint32_t o) {
+  if (const NasmSeg* n = nseg(s))
+    p = put(p, n->prefix, n->prefix_length);
+  else
+    p = label_prefix(p, s, false);
+  return nasm_hex(p, o);
 }
 
 // The label at o of segment s (which has one): its first public, else a
 // generated name.
-void label_name(Text& t, unsigned s, std::uint32_t o) {
-  if (const pub_rec* p = public_at(s, o))
-    symbol(t, p->name);
-  else
-    generated_label(t, s, o);
+char* label_name(char* p, unsigned s, std::uint32_t o) {
+  if (const pub_rec* pub = public_at(s, o)) return symbol(p, pub->name);
+  return generated_label(p, s, o);
 }
 
 // Offset o of segment s as a label and an addend.
-void label_ref(Text& t, unsigned s, std::uint16_t o) {
+char* label_ref(char* p, unsigned s, std::uint16_t o) {
   const NasmSeg* n = nseg(s);
-  if (n && o <= n->extent && bit(n->labels, o)) return label_name(t, s, o);
-  label_name(t, s, 0);
-  addend(t, o);
+  if (n && o <= n->extent && bit(n->labels, o)) return label_name(p, s, o);
+  return addend(label_name(p, s, 0), o);
 }
 
 // ----------------------------------------------------------------- fixups
@@ -285,11 +328,11 @@ unsigned group_of(unsigned s) {
 }
 
 // A frame or target by method and datum, as NASM writes it.
-void frame_text(Text& t, unsigned method, unsigned datum) {
+char* frame_text(char* p, unsigned method, unsigned datum) {
   switch (method) {
-    case 0: symbol(t, seg_name(datum)); break;
-    case 1: symbol(t, grp_name(datum)); break;
-    default: t.add("seg "), symbol(t, ext_name(datum)); break;
+    case 0: return symbol(p, seg_name(datum));
+    case 1: return symbol(p, grp_name(datum));
+    default: return symbol(put(p, "seg "), ext_name(datum));
   }
 }
 
@@ -297,8 +340,26 @@ std::uint16_t field_word(std::uint32_t at) {
   return static_cast<std::uint16_t>(nasm_byte(at) | nasm_byte(at + 1) << 8);
 }
 
+// Set bits in x.
+inline unsigned ones(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555u;
+  x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<unsigned>((x * 0x0101010101010101u) >> 56);
+}
+
+// The first fixup (in file order) that starts at `at` of the current
+// segment, null when none: its place in the segment's table is the count of
+// fixup starts before it.
+const fix_rec* fixup_start(std::uint32_t at) {
+  const NasmSeg* n = st.ns;
+  if (!bit(n->fixat, at)) return nullptr;
+  std::uint64_t before = n->fixat.w[at / 64] & ((std::uint64_t{1} << (at % 64)) - 1);
+  return n->first[n->fixrank[at / 64] + ones(before)];
+}
+
 const fix_rec* fixup_at(std::uint32_t at) {
-  const fix_rec* f = fix_find(at, st.seg);
+  const fix_rec* f = fixup_start(at);
   return f && !st.fix_iterated[f->order] ? f : nullptr;
 }
 
@@ -307,7 +368,7 @@ const fix_rec* fixup_at(std::uint32_t at) {
 bool names_something(unsigned method, unsigned datum) {
   switch (method) {
     case 0: return datum >= 1 && datum <= static_cast<unsigned>(st.nsegs) && st.segs[datum].writable;
-    case 1: return grp_at(datum) && writable_name(grp_name(datum));
+    case 1: return datum >= 1 && datum <= static_cast<unsigned>(st.ngroups) && st.group_writable[datum];
     default: return datum >= 1 && datum <= static_cast<unsigned>(st.ncomm) && st.comm[datum].writable;
   }
 }
@@ -330,47 +391,43 @@ void default_frame(unsigned tm, unsigned td, bool base, unsigned* fm, unsigned* 
     if (unsigned g = group_of(td)) *fm = 1, *fd = g;
 }
 
-// The expression for the fixup f on a 16-bit field at `at`; `in_data` when
-// the field is written as dw (where a self-relative fixup is "- $"). False,
-// with the reason, when NASM cannot write it.
-bool fixup_expression(const fix_rec* f, std::uint32_t at, NasmField kind, bool in_data, Text& t, const char** why) {
+// The expression for the fixup f on a 16-bit field at `at`, written at p
+// (kNasmFixupRoom bytes); `in_data` when the field is written as dw (where a
+// self-relative fixup is "- $"). Null, with the reason, when NASM cannot
+// write it.
+char* fixup_expression(const fix_rec* f, std::uint32_t at, NasmField kind, bool in_data, char* p, const char** why) {
   unsigned loc = fix_location(f), fm = fix_frame_method(f), tm = fix_target_method(f);
   bool rel = !fix_segment_relative(f);
   std::uint16_t d = field_word(at);
   *why = nullptr;
-  if (loc != 1 && loc != 2) return *why = location_word(loc), false;
-  if (f->targdisp) return *why = "a target displacement in the fixup", false;
-  if (fm > 2 || tm > 2) return *why = "a frame number", false;
+  if (loc != 1 && loc != 2) return *why = location_word(loc), nullptr;
+  if (f->targdisp) return *why = "a target displacement in the fixup", nullptr;
+  if (fm > 2 || tm > 2) return *why = "a frame number", nullptr;
   if (!names_something(tm, f->td) || !names_something(fm, f->fd))
-    return *why = "a target or frame that names nothing NASM can write", false;
+    return *why = "a target or frame that names nothing NASM can write", nullptr;
   if (loc == 2 && (rel || kind == NasmField::DISP16 || kind == NasmField::REL16))
-    return *why = "a segment base in this field", false;
-  if (loc == 1 && tm == 1) return *why = "an offset from a group", false;
-  if (rel != (kind == NasmField::REL16) && !in_data) return *why = "a self-relative fixup here", false;
-  if (rel && tm == 0 && f->td == st.seg) return *why = "a self-relative fixup to its own segment", false;
+    return *why = "a segment base in this field", nullptr;
+  if (loc == 1 && tm == 1) return *why = "an offset from a group", nullptr;
+  if (rel != (kind == NasmField::REL16) && !in_data) return *why = "a self-relative fixup here", nullptr;
+  if (rel && tm == 0 && f->td == st.seg) return *why = "a self-relative fixup to its own segment", nullptr;
 
   unsigned dfm, dfd;
   default_frame(tm, f->td, loc == 2, &dfm, &dfd);
   bool wrt = dfm != fm || dfd != f->fd;
-  if (wrt && rel && !in_data) return *why = "a self-relative fixup with its own frame", false;
+  if (wrt && rel && !in_data) return *why = "a self-relative fixup with its own frame", nullptr;
 
   std::uint16_t value = rel && in_data ? static_cast<std::uint16_t>(d - 2) : d;
   if (loc == 2) {
-    if (tm == 2) t.add("seg ");
-    symbol(t, tm == 0 ? seg_name(f->td) : tm == 1 ? grp_name(f->td) : ext_name(f->td));
-    addend(t, value);
+    if (tm == 2) p = put(p, "seg ");
+    p = addend(symbol(p, tm == 0 ? seg_name(f->td) : tm == 1 ? grp_name(f->td) : ext_name(f->td)), value);
   } else if (tm == 2) {
-    symbol(t, ext_name(f->td));
-    addend(t, value);
+    p = addend(symbol(p, ext_name(f->td)), value);
   } else {
-    label_ref(t, f->td, value);
+    p = label_ref(p, f->td, value);
   }
-  if (rel && in_data) t.add(" - $");
-  if (wrt) {
-    t.add(" wrt ");
-    frame_text(t, fm, f->fd);
-  }
-  return true;
+  if (rel && in_data) p = put(p, " - $");
+  if (wrt) p = frame_text(put(p, " wrt "), fm, f->fd);
+  return p;
 }
 
 // Does the segment word of a far call or jump at `at` carry the fixup that
@@ -600,7 +657,12 @@ void scan_records() {
 
 void prepare() {
   st = State{};
+  std::memset(name_memo, 0, sizeof name_memo);  // the last module's names are gone
   st.nsegs = objmod.segmenttop;
+  st.ngroups = objmod.grouptop;
+  st.group_writable = static_cast<std::uint8_t*>(mem_alloc_zero(st.ngroups + 1));
+  for (int g = 1; g <= st.ngroups; ++g)
+    st.group_writable[g] = grp_at(static_cast<unsigned>(g)) && writable_name(grp_name(static_cast<unsigned>(g)));
   st.segs = static_cast<NasmSeg*>(mem_alloc_zero(sizeof(NasmSeg) * (st.nsegs + 1)));
   st.ncomm = objmod.extcount;
   st.comm = static_cast<Communal*>(mem_alloc_zero(sizeof(Communal) * (st.ncomm + 1)));
@@ -629,6 +691,7 @@ void prepare() {
       set_bit(n.pubs, (*p)->offset);
     }
     n.group = first_group(static_cast<unsigned>(s));
+    n.prefix_length = static_cast<std::uint8_t>(label_prefix(n.prefix, static_cast<unsigned>(s), n.code) - n.prefix);
     n.writable = writable_name(seg_name(static_cast<unsigned>(s)));
     if (n.code && n.top) n.data = bits_new(n.top);
   }
@@ -636,22 +699,37 @@ void prepare() {
 
   for (int e = 1; e <= st.ncomm; ++e) st.comm[e].writable = ext_at(static_cast<unsigned>(e)) && writable_name(ext_name(static_cast<unsigned>(e)));
 
-  // Where each segment's fixups start, in rising order.
+  // Where each segment's fixups start, in rising order, with the first
+  // fixup at each place.
   for (list_node* p = objmod.fixups; p; p = p->next)
     if (NasmSeg* n = nseg(static_cast<fix_rec*>(p->data)->segidx)) ++n->nfixes;
   for (int s = 1; s <= st.nsegs; ++s) {
     NasmSeg& n = st.segs[s];
-    n.fixes = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * (n.nfixes + 1)));
+    n.first = static_cast<const fix_rec**>(mem_alloc(sizeof(fix_rec*) * (n.nfixes + 1)));
     n.nfixes = 0;
   }
   for (list_node* p = objmod.fixups; p; p = p->next) {
     auto* f = static_cast<fix_rec*>(p->data);
-    if (NasmSeg* n = nseg(f->segidx)) n->fixes[n->nfixes++] = f->offset;
+    if (NasmSeg* n = nseg(f->segidx)) n->first[n->nfixes++] = f;
   }
+  auto before = [](const fix_rec* a, const fix_rec* b) {
+    return a->offset != b->offset ? a->offset < b->offset : a->order < b->order;
+  };
   for (int s = 1; s <= st.nsegs; ++s) {
     NasmSeg& n = st.segs[s];
-    std::sort(n.fixes, n.fixes + n.nfixes);
-    n.nfixes = static_cast<std::uint32_t>(std::unique(n.fixes, n.fixes + n.nfixes) - n.fixes);
+    if (!std::is_sorted(n.first, n.first + n.nfixes, before)) std::sort(n.first, n.first + n.nfixes, before);
+    std::uint32_t places = 0;
+    for (std::uint32_t k = 0; k < n.nfixes; ++k)
+      if (places == 0 || n.first[k]->offset != n.first[places - 1]->offset) n.first[places++] = n.first[k];
+    n.nfixes = places;
+    n.fixat = bits_new(places ? n.first[places - 1]->offset + 1 : 0);
+    for (std::uint32_t k = 0; k < places; ++k) set_bit(n.fixat, n.first[k]->offset);
+    std::uint32_t words = n.fixat.n / 64 + 1;
+    n.fixrank = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * words));
+    for (std::uint32_t w = 0, count = 0; w < words; ++w) {
+      n.fixrank[w] = count;
+      count += ones(n.fixat.w[w]);
+    }
   }
 
   // Targets of fixups get labels; externals named by a fixup are kept by NASM.
@@ -680,18 +758,28 @@ void find_code() {
     NasmSeg& n = st.segs[s];
     if (!n.code) continue;
     enter_segment(static_cast<unsigned>(s));
+    // Without iterated data, a flat image is read straight.
+    const std::uint8_t* flat = n.iter ? nullptr : current.seg->data;
+    std::uint32_t flat_top = flat ? current.seg->flattop : 0;
     for (std::uint32_t o = 0; o < n.top;) {
-      unsigned length = nasm_length(o);
-      std::uint8_t op = nasm_byte(o);
+      std::uint8_t op, next;
+      unsigned length;
+      if (o + 1 < flat_top) {
+        op = flat[o], next = flat[o + 1];
+        length = op == 0x9B ? 1 : plain_length(op, next);
+      } else {
+        op = nasm_byte(o), next = nasm_byte(o + 1);
+        length = op == 0x9B ? 1 : nasm_length(o);
+      }
       std::uint32_t opat = o;
       if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB) {
-        want_label(st.seg, (opat + 2 + static_cast<std::int8_t>(nasm_byte(opat + 1))) & 0xFFFF);
+        want_label(st.seg, (opat + 2 + static_cast<std::int8_t>(next)) & 0xFFFF);
       } else if ((op == 0xE8 || op == 0xE9) && !nasm_has_fixup(opat + 1)) {
         std::uint32_t to = (opat + 3 + field_word(opat + 1)) & 0xFFFF;
         if (to < n.top) want_label(st.seg, to);
       }
       o += length;
-      if (op == 0xFF && ((nasm_byte(opat + 1) >> 3) & 7) >= 4 && ((nasm_byte(opat + 1) >> 3) & 7) <= 5) {
+      if (op == 0xFF && ((next >> 3) & 7) >= 4 && ((next >> 3) & 7) <= 5) {
         std::uint32_t next = next_bit(n.labels, o + 1);
         for (std::uint32_t k = o; k < next && k < n.top; ++k) set_bit(n.data, k);
         o = next;
@@ -726,29 +814,12 @@ std::uint32_t next_label(std::uint32_t o) {
   return st.label_next;
 }
 
-// The first offset at or after o of the current segment where a fixup
-// starts (0x10000 and up for none); cached like next_label.
-std::uint32_t next_fixup(std::uint32_t o) {
-  if (st.fix_seg == st.ns && o >= st.fix_from && o <= st.fix_next) return st.fix_next;
-  const NasmSeg* n = st.ns;
-  if (st.fix_seg != n || o < st.fix_from) {  // a new segment, or back: search
-    st.fix_seg = n;
-    st.fix_at = static_cast<std::uint32_t>(std::lower_bound(n->fixes, n->fixes + n->nfixes, o) - n->fixes);
-  } else {  // on: step
-    while (st.fix_at < n->nfixes && n->fixes[st.fix_at] < o) ++st.fix_at;
-  }
-  st.fix_from = o;
-  st.fix_next = st.fix_at < n->nfixes ? n->fixes[st.fix_at] : 0x20000;
-  return st.fix_next;
-}
-
 // Does a fixup start anywhere in [from, to) of the current segment?
-bool fixups_in(std::uint32_t from, std::uint32_t to) { return from < to && next_fixup(from) < to; }
+bool fixups_in(std::uint32_t from, std::uint32_t to) { return next_bit_before(st.ns->fixat, from, to) < to; }
 
 bool label_inside(std::uint32_t from, std::uint32_t to) { return next_label(from + 1) < to; }
 
-void write_labels(std::uint32_t o) {
-  if (!bit(st.ns->labels, o)) return;
+void write_labels_at(std::uint32_t o) {
   Text t;
   pub_rec** end;
   bool any = false;
@@ -763,15 +834,19 @@ void write_labels(std::uint32_t o) {
     any = true;
   }
   if (!any) {
-    t.clear();
-    generated_label(t, st.seg, o);
-    t.add(":\n");
-    put(t);
+    char* p = out_room(32);
+    p = generated_label(p, st.seg, o);
+    *p++ = ':', *p++ = '\n';
+    out_commit(p);
   }
 }
 
-void write_start(std::uint32_t o) {
-  if (st.has_start && st.start_seg == st.seg && st.start_offset == o) out_str("..start:\n");
+inline void write_labels(std::uint32_t o) {
+  if (bit(st.ns->labels, o)) write_labels_at(o);
+}
+
+inline void write_start(std::uint32_t o) {
+  if (st.has_start && st.start_offset == o && st.start_seg == st.seg) out_str("..start:\n");
 }
 
 unsigned fixup_size(const fix_rec* f) {
@@ -817,12 +892,15 @@ struct DbLine {
 
 void report(const fix_rec* f, const char* why) {
   ++st.cannot;
-  Text t;
-  t.add("; NASM cannot write this fixup: ").add(why).add(" (lcfd ").hex(f->lcfd).add("h fd ").hex(f->fd);
-  t.add("h td ").hex(f->td).add('h');
-  if (f->targdisp) t.add(" targdisp ").hex(f->targdisp).add('h');
-  t.add(")\n");
-  put(t);
+  char* p = out_room(256);  // the reasons are short texts of this file
+  p = put(p, "; NASM cannot write this fixup: ");
+  p = nasm_hex(put(put(p, why, std::strlen(why)), " (lcfd "), f->lcfd);
+  p = nasm_hex(put(p, "h fd "), f->fd);
+  p = nasm_hex(put(p, "h td "), f->td);
+  *p++ = 'h';
+  if (f->targdisp) p = nasm_hex(put(p, " targdisp "), f->targdisp), *p++ = 'h';
+  p = put(p, ")\n");
+  out_commit(p);
 }
 
 // Bytes [a, b) of the current segment as db and dw lines, every fixup on
@@ -831,7 +909,7 @@ void write_data(std::uint32_t a, std::uint32_t b, const char* comment) {
   DbLine db;
   db.comment = comment;
   for (std::uint32_t i = a; i < b;) {
-    const fix_rec* f = next_fixup(i) == i ? fix_find(i, st.seg) : nullptr;
+    const fix_rec* f = fixup_start(i);
     if (!f) {
       db.add(nasm_byte(i++));
       continue;
@@ -844,12 +922,13 @@ void write_data(std::uint32_t a, std::uint32_t b, const char* comment) {
       continue;
     }
     unsigned size = fixup_size(f);
-    Text t;
+    char t[kNasmFixupRoom];
+    char* t_end = nullptr;
     const char* why = nullptr;
     bool crosses = i + size > b || label_inside(i, i + size);
-    if (size == 2 && !crosses && fixup_expression(f, i, NasmField::IMM16, true, t, &why)) {
+    if (size == 2 && !crosses && (t_end = fixup_expression(f, i, NasmField::IMM16, true, t, &why))) {
       Text line;
-      line.add("\tdw\t").add(t);
+      line.add("\tdw\t").add(t, static_cast<std::size_t>(t_end - t));
       if (db.comment) line.add("\t; ").add(db.comment);
       db.comment = nullptr;
       line.add('\n');
@@ -880,36 +959,53 @@ void write_source_through(std::uint32_t o) {
 // else its bytes with the text as a comment. Answers its length.
 std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   NasmInsn ins;
-  nasm_decode(o, ins);
+  // The line is made where it goes, in the output buffer, and kept when the
+  // instruction is written as NASM source.
+  char* line = out_room(kNasmRoom + 2);
+  *line = '\t';
+  char* text = line + 1;
+  char* text_end = nasm_decode(o, ins, text);
   std::uint32_t end = o + ins.length;
   if (end > limit || label_inside(o, end)) {
     std::uint32_t next = std::min(limit, next_label(o + 1));
     write_data(o, std::max(o + 1, next), nullptr);
     return std::max(o + 1, next) - o;
   }
-  bool fields_ok = ins.exact && !ins.text.empty();
-  if (fields_ok && fixups_in(o, end)) {
-    for (std::uint32_t k = o; k < end; ++k) {
-      if (!fix_find(k, st.seg)) continue;
-      bool listed = false;
-      for (unsigned i = 0; i < ins.fields; ++i) listed = listed || ins.field_at[i] == k;
-      if (!listed || !fixup_at(k)) fields_ok = false;
-    }
+  bool fields_ok = ins.exact && text_end != text;
+  // Every fixup on the instruction's bytes must lie on one of its fields
+  // (which are its own bytes) and be written there.
+  const fix_rec* written[2];
+  unsigned nwritten = 0;
+  const Bits& fixat = st.ns->fixat;
+  bool any = o < fixat.n && (o % 64 + ins.length <= 64 ? (fixat.w[o / 64] >> (o % 64) & ((std::uint64_t{1} << ins.length) - 1)) != 0
+                                                      : next_bit_before(fixat, o, end) < end);
+  for (std::uint32_t k = any ? next_bit_before(fixat, o, end) : end; fields_ok && k < end;
+       k = next_bit_before(fixat, k + 1, end)) {
+    bool listed = false;
+    for (unsigned i = 0; i < ins.fields; ++i) listed = listed || ins.field_at[i] == k;
+    const fix_rec* f = listed ? fixup_at(k) : nullptr;
+    if (!f || nwritten == 2)
+      fields_ok = false;
+    else
+      written[nwritten++] = f;
   }
   if (fields_ok) {
-    for (unsigned i = 0; i < ins.fields; ++i)
-      if (const fix_rec* f = fixup_at(ins.field_at[i])) st.fix_done[f->order] = 1;
-    out_char('\t');
-    out_mem(ins.text.s, ins.text.n);
-    out_char('\n');
+    for (unsigned i = 0; i < nwritten; ++i) st.fix_done[written[i]->order] = 1;
+    *text_end++ = '\n';
+    out_commit(text_end);
     return ins.length;
   }
   ++st.as_db;
+  // The text becomes the comment of the data lines, which take its place.
+  char comment[kNasmRoom];
+  std::size_t n = static_cast<std::size_t>(text_end - text);
+  std::memcpy(comment, text, n);
+  comment[n] = '\0';
   // The bytes go down as data, with any fixup field that runs past them.
   std::uint32_t stop = std::min(limit, next_label(o + 1));
   for (std::uint32_t k = o; k < end && end < stop && fixups_in(o, end); ++k)
-    if (const fix_rec* f = fix_find(k, st.seg)) end = std::min(stop, std::max(end, k + fixup_size(f)));
-  write_data(o, end, ins.text.empty() ? "(no instruction)" : ins.text.s);
+    if (const fix_rec* f = fixup_start(k)) end = std::min(stop, std::max(end, k + fixup_size(f)));
+  write_data(o, end, n == 0 ? "(no instruction)" : comment);
   return end - o;
 }
 
@@ -977,6 +1073,17 @@ void write_debug_dump(bool symbols) {
   room = used = 0;
 }
 
+// "\tresb\t0x%x\n"
+void write_reserve(std::uint32_t n) {
+  char* p = out_room(32);
+  p = put(p, "\tresb\t0x");
+  int digits = 1;
+  while (digits < 8 && (n >> (4 * digits))) ++digits;
+  for (int k = digits - 1; k >= 0; --k) *p++ = "0123456789abcdef"[(n >> (4 * k)) & 15];
+  *p++ = '\n';
+  out_commit(p);
+}
+
 void write_body(unsigned s) {
   enter_segment(s);
   NasmSeg& n = *st.ns;
@@ -988,11 +1095,12 @@ void write_body(unsigned s) {
   if (std::strcmp(cls, "DEBTYP") == 0) write_debug_dump(false);
   std::uint32_t top = n.absolute ? 0 : n.top;
   if (n.absolute && n.top) note("data in an absolute segment", nullptr);
+  bool sources = objmod.srcopen && objmod.has_lines && objmod.line_sorted;
   for (std::uint32_t o = 0; o < top;) {
     write_start(o);
     write_labels(o);
     if (n.code && !bit(n.data, o)) {
-      write_source_through(o);
+      if (sources) write_source_through(o);
       o += write_instruction(o, top);
       continue;
     }
@@ -1012,11 +1120,11 @@ void write_body(unsigned s) {
   for (std::uint32_t o = top, from = top;;) {
     std::uint32_t next = next_bit(n.labels, from);
     if (next > n.extent) {
-      if (last > o) out_printf("\tresb\t0x%x\n", static_cast<unsigned>(last - o));
+      if (last > o) write_reserve(last - o);
       break;
     }
     if (next > o) {
-      out_printf("\tresb\t0x%x\n", static_cast<unsigned>(next - o));
+      write_reserve(next - o);
       o = next;
     }
     write_start(next);
@@ -1103,10 +1211,13 @@ void release() {
     bits_free(st.segs[s].labels);
     bits_free(st.segs[s].pubs);
     bits_free(st.segs[s].data);
-    mem_release(st.segs[s].fixes);
+    mem_release(st.segs[s].first);
+    bits_free(st.segs[s].fixat);
+    mem_release(st.segs[s].fixrank);
   }
   mem_release(st.segs);
   mem_release(st.comm);
+  mem_release(st.group_writable);
   mem_release(st.ext_used);
   mem_release(st.fix_iterated);
   mem_release(st.fix_done);
@@ -1123,26 +1234,25 @@ void release() {
 const std::uint8_t* nasm_iter_bytes;
 const std::uint64_t* nasm_iter_set;
 
-bool nasm_has_fixup(std::uint32_t at) { return next_fixup(at) == at; }
+bool nasm_has_fixup(std::uint32_t at) { return bit(st.ns->fixat, at); }
 
-bool nasm_label_at(std::uint32_t o, Text& t) {
-  if (!st.ns || !bit(st.ns->labels, o)) return false;
-  label_name(t, st.seg, o);
-  return true;
+char* nasm_label_at(std::uint32_t o, char* p) {
+  if (!st.ns || !bit(st.ns->labels, o)) return nullptr;
+  return label_name(p, st.seg, o);
 }
 
-bool nasm_fixup_operand(std::uint32_t at, NasmField kind, Text& t) {
+char* nasm_fixup_operand(std::uint32_t at, NasmField kind, char* p) {
   const fix_rec* f = fixup_at(at);
-  if (!f) return false;
+  if (!f) return nullptr;
   const char* why;
   if (kind == NasmField::FAR) {
-    if (fix_location(f) != 1 || !fix_segment_relative(f) || !far_segment_matches(f, at + 2)) return false;
+    if (fix_location(f) != 1 || !fix_segment_relative(f) || !far_segment_matches(f, at + 2)) return nullptr;
     unsigned fm, fd;
     default_frame(fix_target_method(f), f->td, false, &fm, &fd);
-    if (fix_frame_method(f) != fm || f->fd != fd || f->targdisp || fix_target_method(f) == 1) return false;
-    return fixup_expression(f, at, NasmField::IMM16, false, t, &why);
+    if (fix_frame_method(f) != fm || f->fd != fd || f->targdisp || fix_target_method(f) == 1) return nullptr;
+    return fixup_expression(f, at, NasmField::IMM16, false, p, &why);
   }
-  return fixup_expression(f, at, kind, false, t, &why);
+  return fixup_expression(f, at, kind, false, p, &why);
 }
 
 void nasm_mute_read() {

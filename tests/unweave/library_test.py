@@ -84,6 +84,14 @@ def main(exe):
         check("damaged library --nasm messages", [l for l in out.splitlines() if "Bad checksum" in l or "Malformed" in l],
               [f"Bad checksum: {bad_sum:x}", f"Fatal error: Malformed record (type 96 at file offset {lnames:x}h)"])
 
+        # --nasm on it: a member that ends in the read phase still ends with its
+        # message, and the members after it are still written.
+        status, out, err = run(exe, work, "--nasm", "bad.lib")
+        check("--nasm damaged library status", status, 1)
+        check("--nasm damaged library messages",
+              [m in out for m in (listings[1][1], listings[3][1])], [True, True])
+        check("--nasm damaged library last member", out.endswith("; the module round-trips\n"), True)
+
         # --nasm on a library: each member's source, after the same comment
         # line, assembles back into that member.
         lib, offsets = omflib.build(objects, 16)
