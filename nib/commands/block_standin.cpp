@@ -1,8 +1,8 @@
 // STAND-IN: see block_standin.h.
 #include "nib/commands/block_standin.h"
 
-#include "nib/core/command_codes.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/text/window.h"
 
 namespace nib {

@@ -11,7 +11,7 @@
 #include "nib/commands/choose_range.h"
 #include "nib/core/dispatcher_commands.h"
 #include "nib/core/editor.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/commands/choose_range.h"
 #include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/message.h"

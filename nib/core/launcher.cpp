@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "nib/core/launcher_area.h"
+#include "nib/base/launcher_area.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/shared_area.h"

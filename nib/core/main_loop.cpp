@@ -2,7 +2,7 @@
 #include <array>
 #include <cstring>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/core/startup_standins.h"

@@ -2,13 +2,13 @@
 // the remembered files, give the screen back, end.
 #include <cstdlib>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/editor.h"
 #include "nib/core/headless.h"
 #include "nib/core/launcher.h"
 #include "nib/core/startup_standins.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 

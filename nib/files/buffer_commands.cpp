@@ -1,5 +1,5 @@
 // The buffer commands the dispatcher runs: switching, File Abort, cOmpare.
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/message.h"
 #include "nib/text/window.h"

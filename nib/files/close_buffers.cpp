@@ -1,10 +1,10 @@
 // Closing every buffer before the editor ends or hands over to a tool:
 // remember each file and cursor place, then save, abandon or keep each
 // buffer as the user answers.
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/core/launcher.h"
+#include "nib/files/buffers.h"
 #include "nib/files/close_standin.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/files/line_ends.h"

@@ -2,9 +2,9 @@
 // cursor (File Read).
 #include <cstdint>
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/files/block_load.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/platform/dos.h"

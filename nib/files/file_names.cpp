@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_host_names.h"
 

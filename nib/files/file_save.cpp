@@ -1,8 +1,8 @@
 // Saving the current buffer: the whole text to a temporary file of its own,
 // committed and closed, then the backup and the new text under the file's
 // name.
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/platform/dos.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/menus/menu.h"

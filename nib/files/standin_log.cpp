@@ -1,7 +1,7 @@
 // STAND-IN support: the call log of the stand-ins.
 #include "nib/files/standin_log.h"
 
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 
 namespace nib {
 

@@ -1,7 +1,7 @@
 // File Write: part of the buffer, chosen by the user, to a file of its own.
-#include "nib/files/edit_buffer.h"
-#include "nib/files/file_io.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/commands/choose_range.h"
+#include "nib/files/file_io.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"

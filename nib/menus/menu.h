@@ -94,7 +94,7 @@ void highlight_bar_item();
 
 // The help page of the highlighted item's command or of the running
 // command (the dispatcher sets it around every command); the pages are
-// command_help_page's (nib/core/command_codes.h).
+// command_help_page's (nib/base/command_codes.h).
 extern std::int16_t help_topic;
 
 }  // namespace nib

@@ -2,8 +2,8 @@
 // Ctrl Q menus and the choice bars. Items are highlighted in turn; Right
 // and Left move between them, and between the pull-downs of the menu bar
 // once one of them was left sideways.
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"

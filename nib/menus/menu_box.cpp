@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 #include "nib/config/help_standin.h"
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
 #include "nib/core/dispatch.h"
-#include "nib/menus/key_map.h"
+#include "nib/menus/key_names.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
 #include "nib/menus/menu_run.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstddef>
 
-#include "nib/core/command_codes.h"
+#include "nib/base/command_codes.h"
 #include "nib/menus/menu.h"
 
 namespace nib {

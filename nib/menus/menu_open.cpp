@@ -3,9 +3,9 @@
 // and the state every menu shares.
 #include <array>
 
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 #include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/key_input.h"

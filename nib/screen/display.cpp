@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/platform/console.h"
 #include "nib/platform/host_clock.h"
 #include "nib/platform/interrupt.h"

@@ -3,11 +3,12 @@
 // while no key waits.
 #include "nib/screen/key_input.h"
 
+#include "nib/base/command_codes.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/key_map.h"
+#include "nib/base/settings.h"
 #include "nib/commands/key_log_standin.h"
 #include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
-#include "nib/menus/key_map.h"
 #include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
 #include "nib/screen/screen_state.h"

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "nib/base/command_codes.h"
 #include "nib/commands/macro_standin.h"
-#include "nib/core/command_codes.h"
 #include "nib/config/help_standin.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/display.h"

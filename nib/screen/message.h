@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "nib/screen/message_table.h"
+#include "nib/base/message_table.h"
 
 namespace nib {
 

@@ -4,9 +4,9 @@
 // right button).
 #include "nib/screen/mouse.h"
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/display.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "nib/base/edit_buffer.h"
 #include "nib/core/startup_standins.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"

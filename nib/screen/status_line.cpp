@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
+#include "nib/base/edit_buffer.h"
+#include "nib/base/message_table.h"
+#include "nib/base/settings.h"
 #include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
-#include "nib/screen/message_table.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 

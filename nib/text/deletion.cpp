@@ -11,8 +11,8 @@
 // one fits and fewer than 99 are kept.
 #include <cstring>
 
+#include "nib/base/settings.h"
 #include "nib/commands/search_standin.h"
-#include "nib/config/settings.h"
 #include "nib/text/char_class.h"
 #include "nib/text/editing.h"
 #include "nib/text/window.h"

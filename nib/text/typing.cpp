@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/screen/display.h"
 #include "nib/screen/status_line.h"
 #include "nib/text/char_class.h"

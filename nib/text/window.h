@@ -4,7 +4,7 @@
 // tabs as columns; vertical and horizontal scrolling; and the lazy redraw of
 // text rows that yields to a waiting key.
 //
-// Everything works on the current buffer (`current_buffer`, nib/files/
+// Everything works on the current buffer (`current_buffer`, nib/base/
 // edit_buffer.h): `cursor`, `cursor_offset`, `top`, `top_line`,
 // `cursor_row`, `cursor_col` and `left_col`. The cursor's line is
 // top_line + (cursor_row - window_top_row); its text column is

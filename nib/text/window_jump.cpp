@@ -1,7 +1,7 @@
 // Jumps with window placement, and the line commands built from the cursor
 // primitives.
+#include "nib/base/message_table.h"
 #include "nib/screen/line_input.h"
-#include "nib/screen/message_table.h"
 #include "nib/text/window.h"
 #include "nib/text/window_geometry.h"
 

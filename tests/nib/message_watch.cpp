@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "../files/file_fixture.h"
+#include "nib/base/launcher_area.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/dispatcher_commands.h"
 #include "nib/core/editor.h"
 #include "nib/core/launcher.h"
-#include "nib/core/launcher_area.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/platform/shared_area.h"

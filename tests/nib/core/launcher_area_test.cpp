@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "nib/core/launcher_area.h"
+#include "nib/base/launcher_area.h"
 
 namespace nib {
 namespace {

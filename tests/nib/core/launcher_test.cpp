@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/launcher_area.h"
 #include "nib/core/launcher.h"
-#include "nib/core/launcher_area.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/shared_area.h"

@@ -5,9 +5,9 @@
 #include <deque>
 #include <map>
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/core/editor.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/mouse_driver.h"

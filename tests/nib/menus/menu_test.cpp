@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/commands/key_log_standin.h"
 #include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"

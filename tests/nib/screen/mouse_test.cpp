@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/core/startup_standins.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"

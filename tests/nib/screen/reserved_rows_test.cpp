@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/error_box.h"

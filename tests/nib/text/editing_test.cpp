@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/settings.h"
 #include "nib/commands/search_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/screen_state.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/files/standin_log.h"
 
 namespace nib::test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/files/standin_log.h"
 #include "store_check.h"
 #include "tests/nib/message_watch.h"

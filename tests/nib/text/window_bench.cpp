@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"

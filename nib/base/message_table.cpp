@@ -1,5 +1,5 @@
 // The message table: every text the editor shows, as data.
-#include "nib/screen/message_table.h"
+#include "nib/base/message_table.h"
 
 #include <array>
 

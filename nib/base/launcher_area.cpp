@@ -1,4 +1,4 @@
-#include "nib/core/launcher_area.h"
+#include "nib/base/launcher_area.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// The key map's layout and the key names. The KeyMap (settings.key_map) is
+// The key map's layout and lookup. The KeyMap (settings.key_map) is
 // 288 command codes: index 0-30 the control keys 1 (Ctrl A) to 31 (Ctrl _),
 // index 31 reserved (always 0), index 32 + s the extended key 0x100 + s. A
 // command code of 0 means the key is not bound. Printable characters (32-255)
@@ -7,9 +7,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/platform/keycode.h"
 
 namespace nib {
@@ -31,24 +30,5 @@ int keymap_command(const KeyMap& map, KeyCode k);
 // 1 when `map` binds Alt F (scan code 33) to command 51 (open the File
 // menu): the menu bar is then shown permanently (menubar_mode).
 int keymap_wants_menubar(const KeyMap& map);
-
-// Key names: "Ctrl A" .. "Ctrl _" for the control keys, the PC key names for
-// the extended keys the keyboard has ("Alt F", "F1", "Ctrl PgUp", ...) and
-// "<s>" for every other scan code s. Each fits a 12-byte slot.
-constexpr int kKeyNameBytes = 12;
-
-// The name of key map entry `index` (0-30, 32-287); null for 31 and outside.
-const char* key_name(int index);
-
-// The raw key named `name`: a name of the table as the menus show it
-// ("Ctrl K", "Alt F1", "Shift F7", "<200>"), or, for a control name with its
-// control form in parentheses, the part before them ("Bksp", "Tab", "cr",
-// "Esc"). Case counts. 0 for any other text.
-KeyCode key_of_name(std::string_view name);
-
-// The name of the first key bound to command c, control keys in index order
-// first, then extended keys in scan-code order; null for c = 0 or when no
-// key is bound to it. Labels the menu items.
-const char* key_name_of_command(int c);
 
 }  // namespace nib

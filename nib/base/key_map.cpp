@@ -1,6 +1,5 @@
-// Key map lookups: the entry of a raw key, the menu bar rule, and the key
-// that labels a command in the menus.
-#include "nib/menus/key_map.h"
+// Key map lookups: the entry of a raw key and the menu bar rule.
+#include "nib/base/key_map.h"
 
 namespace nib {
 
@@ -23,14 +22,5 @@ int keymap_command(const KeyMap& map, KeyCode k) {
 }
 
 int keymap_wants_menubar(const KeyMap& map) { return map[kKeyMapExtended + kAltFScan] == kOpenFileMenu ? 1 : 0; }
-
-const char* key_name_of_command(int c) {
-  if (c == 0) return nullptr;
-  // Index order is control keys first, then scan-code order.
-  for (int i = 0; i < kKeyMapSize; ++i) {
-    if (i != kKeyMapReserved && settings.key_map[static_cast<std::size_t>(i)] == c) return key_name(i);
-  }
-  return nullptr;
-}
 
 }  // namespace nib

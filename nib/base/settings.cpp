@@ -3,8 +3,8 @@
 // built from them is what a fresh NIB.CFG holds.
 #include <string_view>
 
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 
 namespace nib {
 namespace {

@@ -1,19 +1,14 @@
-// The buffer table: switching, resetting, abandoning and remembering the
-// edit buffers.
-#include "nib/files/edit_buffer.h"
+// The buffer table: switching, abandoning and remembering the edit buffers.
+#include "nib/files/buffers.h"
 
 #include <cstring>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/screen/screen_state.h"
 #include "nib/screen/status_line.h"
 #include "nib/text/window.h"
 
 namespace nib {
-
-std::array<EditBuffer, BUFFER_COUNT> buffer_slots{};
-EditBuffer current_buffer{};
-std::int16_t current_index = 0;
 
 int select_buffer(int i) {
   if (i < 0 || i >= BUFFER_COUNT) return -1;
@@ -24,25 +19,6 @@ int select_buffer(int i) {
   goal_col = current_buffer.cursor_col + current_buffer.left_col;
   cursor_to_goal();
   return 0;
-}
-
-void reset_buffer() {
-  EditBuffer& b = current_buffer;
-  while (b.first_chunk->next != nullptr) chunk_unlink(b.first_chunk->next);
-  std::memset(static_cast<void*>(b.first_chunk), 0, sizeof(TextChunk));
-  b.cursor = TextPos{b.first_chunk, b.first_chunk->text};
-  b.top = b.cursor;
-  b.top_line = 0;
-  b.length = 0;
-  b.cursor_row = window_top_row;
-  cursor_home_col();
-  b.cursor_offset = 0;
-  b.marks.fill(0);
-  b.file_name[0] = '\0';
-  b.has_file = 0;
-  b.modified = 0;
-  b.dos_text = 0;
-  update_status();
 }
 
 int abandon_buffer() {
