@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
 #include "nib/commands/choose_range.h"
-#include "nib/commands/macro_standin.h"
-#include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/files/file_io.h"
+#include "nib/screen/hooks.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
@@ -128,11 +129,11 @@ int update_command(int) {
 
 int numbered_command(int code) {
   const bool mark = code == CMD_MARK_PLACE || code == CMD_MARK_GOTO;
-  const int n = mark ? prompt_number(MSG_MARK_NUMBER, -1) : prompt_number(MSG_MACRO_NUMBER, rec_macro);
+  const int n = mark ? prompt_number(MSG_MARK_NUMBER, -1) : prompt_number(MSG_MACRO_NUMBER, macro_status.recording);
   if (n < (mark ? 1 : 0) || n > 9) return 0;
   // Mark n is the code n after the prompted one; macro n the code n + 1
   // after it, the first of the ten being macro 10 (the digit 0).
-  dispatch_high(mark ? code + n : code + 1 + n);
+  run_command(mark ? code + n : code + 1 + n);
   return 1;
 }
 

@@ -24,6 +24,13 @@ constexpr int kExitStartFailed = 1;  // no text store, or a terminal the editor 
 
 extern std::int16_t stored_message_row;  // the message kind's row as the settings hold it
 
+// Installs the parts above the screen into its hooks (nib/screen/hooks.h,
+// nib/screen/key_taps.h): the dispatcher as run_command, the text window's
+// drawing and cursor placing; the help viewer, macros and the key log keep
+// their stand-in defaults until they are built. Start-up does it first;
+// tests that run commands through the hooks do it too.
+void install_hooks();
+
 // Start-up, steps 1 to 14, with the command-line arguments after the
 // program name (file names, each optionally ending in +line). 1 when the
 // editor is ready for main_loop; 0 when it cannot run (the display could not

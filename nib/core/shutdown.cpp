@@ -7,10 +7,11 @@
 #include "nib/core/editor.h"
 #include "nib/core/headless.h"
 #include "nib/core/launcher.h"
-#include "nib/core/startup_standins.h"
 #include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/key_input.h"
+#include "nib/screen/key_taps.h"
 
 namespace nib {
 namespace {
@@ -35,7 +36,7 @@ void exit_editor(int command, int mode) {
   }
   if (command == CMD_SAVE_ALL) return;
   // 2-3. Key logs closed; the settings saved (a failure has been shown).
-  close_key_logs();
+  key_taps.close_key_logs();
   // The file gets the message kind's own row, while the run's row stays in
   // force: a failure to write the file is shown there, where it is seen,
   // and waits for its key before the editor ends.

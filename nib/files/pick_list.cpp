@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
-#include "nib/core/dispatch.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/menus/menu.h"
@@ -15,6 +15,7 @@
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/screen_state.h"
@@ -134,7 +135,7 @@ int choose() {
     if (to >= 0) {
       if (to != k) highlight(to);
     } else if (value < -kLastMacroCommand) {
-      dispatch_high(-value);
+      run_command(-value);
     }
   }
 }

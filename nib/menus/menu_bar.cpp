@@ -4,12 +4,12 @@
 // once one of them was left sideways.
 #include "nib/base/command_codes.h"
 #include "nib/base/settings.h"
-#include "nib/core/dispatch.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
@@ -56,7 +56,7 @@ int choose(int m, int k, int initial) {
       bar_active = 0;
       touch_line(LINE_MENUBAR);
     }
-    return dispatch_command(item.code);
+    return run_command(item.code);
   }
   if (item.code < 0) return open_menu(-item.code, initial);
   return k + 1;
@@ -81,7 +81,7 @@ BarKey read_bar_key(int m, int count, int current) {
   if (v == -CMD_BACKSPACE || v == -CMD_LEFT) return {BarAction::MOVE, -1};
   if (v < 0) {
     if (-v > kLastLowCommand) {
-      dispatch_high(-v);
+      run_command(-v);
     } else if (-v >= CMD_MENU_FILE && -v <= CMD_MENU_TEXT) {
       defer_input(v);
       return {BarAction::LEAVE, 0};

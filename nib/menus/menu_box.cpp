@@ -8,14 +8,13 @@
 
 #include "nib/base/command_codes.h"
 #include "nib/base/settings.h"
-#include "nib/config/help_standin.h"
-#include "nib/core/dispatch.h"
 #include "nib/menus/key_names.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
@@ -266,7 +265,7 @@ int run_box(int m, int i) {
     move_highlight(b, shown, current);
     set_attribute(colour(COL_TEXT));
     const int code = items[static_cast<std::size_t>(k)].code;
-    const int r = code > 0 ? dispatch_command(code) : code < 0 ? open_menu(-code, 0) : k + 1;
+    const int r = code > 0 ? run_command(code) : code < 0 ? open_menu(-code, 0) : k + 1;
     // A result closes the box unless it only moves a bar this box is not
     // under (r + m > 0 passes choices and command results, not -109 or -106).
     if (r != 0 && r + m > 0) {

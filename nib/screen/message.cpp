@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "nib/base/command_codes.h"
-#include "nib/commands/macro_standin.h"
-#include "nib/config/help_standin.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/reserved_rows.h"
 
 namespace nib {
@@ -76,7 +76,7 @@ int show_error(int a) {
   place_edit_cursor();
   show_cursor();
   beep();
-  if (macro_playing()) cancel_playback();
+  if (macro_status.playing) key_taps.cancel_playback();
   check_interrupt();
   while (get_input(INPUT_WAIT) != INPUT_CANCEL) {
   }
@@ -106,8 +106,8 @@ int ask(int a) {
       answer = answer_yes;
     } else if (v < 0) {
       // A command key during playback only stops the macro; ask again.
-      if (macro_playing()) {
-        cancel_playback();
+      if (macro_status.playing) {
+        key_taps.cancel_playback();
       } else {
         answer = answer_no;
       }

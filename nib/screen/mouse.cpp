@@ -4,17 +4,17 @@
 // right button).
 #include "nib/screen/mouse.h"
 
+#include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
-#include "nib/core/dispatch.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/screen_state.h"
 #include "nib/screen/status_line.h"
-#include "nib/text/window.h"
 
 namespace nib {
 
@@ -107,10 +107,7 @@ KeyCode toward(int target, int current) {
 
 // Moves the cursor onto the character shown at `at`.
 void cursor_to_cell(const Cell& at) {
-  const int column = at.col + current_buffer.left_col;
-  goto_line(at.row + current_buffer.top_line - window_top_row);
-  while (current_buffer.cursor_col + current_buffer.left_col < column && cursor_right()) {
-  }
+  window_hooks.cursor_to_cell(at.row + current_buffer.top_line - window_top_row, at.col + current_buffer.left_col);
   move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
   update_status();
 }
@@ -120,7 +117,7 @@ KeyCode right_pressed(const Cell& at) {
   if (menu_depth != 0 || prompt_open()) return kEsc;
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
-  dispatch_high(CMD_BLOCK_START);
+  run_command(CMD_BLOCK_START);
   right_in_text = true;
   return kActed;
 }
@@ -232,7 +229,7 @@ KeyCode poll_once() {
   if (right_released) right_in_text = false;
   if (marks && in_main_loop() && in_text_window(cell_of(x, y))) {
     cursor_to_cell(cell_of(x, y));  // a right-button drag marks the block
-    dispatch_high(CMD_BLOCK_END);
+    run_command(CMD_BLOCK_END);
     show_cursor();
     return kActed;
   }

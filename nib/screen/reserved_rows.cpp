@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "nib/base/edit_buffer.h"
-#include "nib/core/startup_standins.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/error_box.h"
+#include "nib/screen/key_input.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/screen_state.h"
 

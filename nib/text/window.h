@@ -98,6 +98,14 @@ void goto_offset(std::int32_t x);
 // last newline; below 0 is line 0. An empty buffer does nothing.
 void goto_line(std::int32_t line);
 
+// goto_line(line), then right along the line up to text column `column`
+// (or the line's end): the cursor onto the character a mouse click shows.
+void goto_line_column(std::int32_t line, std::int32_t column);
+
+// Draws the rows that wait (redraw_rows(REDRAW_PENDING, 0, 0)), for key
+// input while no key does.
+void draw_pending_rows();
+
 // Moves the cursor to `p`, whose line is `line_delta` lines from the
 // cursor's line (as pos_seek counts it), keeping p's column.
 void goto_pos(TextPos p, std::int32_t line_delta);

@@ -86,6 +86,12 @@ void goto_line(std::int32_t line) {
   goto_pos(target, line - (b.top_line + (b.cursor_row - top_row())));
 }
 
+void goto_line_column(std::int32_t line, std::int32_t column) {
+  goto_line(line);
+  while (current_buffer.cursor_col + current_buffer.left_col < column && cursor_right()) {
+  }
+}
+
 int goto_line_command() {
   const int n = prompt_number(MSG_LINE_NUMBER, -1);
   if (n < 0) return 0;

@@ -22,6 +22,7 @@
 #include "nib/platform/shared_area.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/text/editing.h"
@@ -81,12 +82,14 @@ class Dispatch : public FileTest {
  protected:
   void SetUp() override {
     FileTest::SetUp();
+    install_hooks();
     keymap_take_copy();
   }
   void TearDown() override {
     help_topic = 0;
     sequence_number = 0;
     last_graphic = -1;
+    reset_hooks();
     FileTest::TearDown();
   }
   // 100 numbered lines and a brace, modified, with no file; the cursor on line 41,

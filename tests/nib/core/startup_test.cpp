@@ -20,7 +20,6 @@
 #include "nib/base/settings.h"
 #include "nib/config/settings_layout.h"
 #include "nib/core/editor.h"
-#include "nib/core/startup_standins.h"
 #include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
 #include "nib/files/standin_log.h"

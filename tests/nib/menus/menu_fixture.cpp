@@ -15,6 +15,7 @@
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
@@ -63,6 +64,7 @@ Step point(int col, int row) { return Step{0, -1, col, row}; }
 void MenuTest::SetUp() {
   settings = kDefaultSettings;
   open_message_screen();
+  install_hooks();
   keymap_take_copy();  // what the dispatcher's key map guard compares with
   choose_colour_table();
   headless_set_mouse(true);
@@ -74,6 +76,7 @@ void MenuTest::SetUp() {
 }
 
 void MenuTest::TearDown() {
+  reset_hooks();
   mouse_close();
   store_release();
   close_message_screen();

@@ -10,11 +10,12 @@
 
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
-#include "nib/core/startup_standins.h"
+#include "nib/core/editor.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/screen_state.h"
@@ -43,6 +44,7 @@ class Mouse : public ::testing::Test {
     headless_set_mouse(true);
     ASSERT_EQ(mouse_open(), -1);
     init_menus();
+    install_hooks();
     fresh_store("zero\n\tone one\nshort\n" + std::string(120, 'w') + "\nfour\n");
     redraw_window();
     menu_depth = 0;
@@ -56,6 +58,7 @@ class Mouse : public ::testing::Test {
     bar_active = 0;
     prompt_active = 0;
     menu_view = MenuView{};
+    reset_hooks();
     store_release();
     close_message_screen();
   }

@@ -1,9 +1,9 @@
-// STAND-IN: see key_log_standin.h.
-#include "nib/commands/key_log_standin.h"
+// The key-tap spies: see standins.h.
+#include "tests/nib/standins.h"
 
 #include <deque>
 
-#include "nib/commands/macro_standin.h"
+#include "nib/screen/key_taps.h"
 
 namespace nib {
 
@@ -16,22 +16,18 @@ bool recording = false;
 std::vector<int> macro_recorded;     // get_input results recorded
 std::vector<KeyCode> log_recorded;   // keys logged
 
-}  // namespace
-
-int macro_next_entry() {
+int next_entry() {
   if (macro_entries.empty()) return 0;
   const int entry = macro_entries.front();
   macro_entries.pop_front();
   return entry;
 }
 
-void macro_end_reached() { cancel_playback(); }
-
-void macro_record(int value) {
+void record_value(int value) {
   if (recording) macro_recorded.push_back(value);
 }
 
-int key_log_replay(KeyCode* key) {
+int replay(KeyCode* key) {
   if (!replay_open) return 0;
   if (replay_keys.empty()) {
     replay_open = false;  // ran out: closed
@@ -42,23 +38,36 @@ int key_log_replay(KeyCode* key) {
   return 1;
 }
 
-int key_log_replaying() { return replay_open ? 1 : 0; }
+int replaying() { return replay_open ? 1 : 0; }
 
-void key_log_record(KeyCode key) {
+void record_key(KeyCode key) {
   if (recording) log_recorded.push_back(key);
 }
 
+void install() {
+  key_taps.macro_next_entry = next_entry;
+  key_taps.macro_record = record_value;
+  key_taps.key_log_replay = replay;
+  key_taps.key_log_replaying = replaying;
+  key_taps.key_log_record = record_key;
+}
+
+}  // namespace
+
 void key_log_standin_macro(const std::vector<int>& entries) {
+  install();
   macro_entries.assign(entries.begin(), entries.end());
-  macro_standin_playing(entries.empty() ? 0 : 1);
+  macro_status.playing = !entries.empty();
 }
 
 void key_log_standin_replay(const std::vector<KeyCode>& keys) {
+  install();
   replay_keys.assign(keys.begin(), keys.end());
   replay_open = !keys.empty();
 }
 
 void key_log_standin_record(bool on) {
+  install();
   recording = on;
   macro_recorded.clear();
   log_recorded.clear();
@@ -66,5 +75,7 @@ void key_log_standin_record(bool on) {
 
 const std::vector<int>& key_log_standin_macro_recorded() { return macro_recorded; }
 const std::vector<KeyCode>& key_log_standin_log_recorded() { return log_recorded; }
+
+void macro_standin_playing(int playing) { macro_status.playing = playing != 0; }
 
 }  // namespace nib
