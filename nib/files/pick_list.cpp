@@ -10,7 +10,6 @@
 #include "nib/base/settings.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
-#include "nib/menus/menu.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/colours.h"

@@ -11,13 +11,13 @@
 #include "nib/screen/display.h"
 #include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 
 namespace nib {
 
-std::int16_t bar_active = 0;
 
 namespace {
 
@@ -36,7 +36,7 @@ bool drops_down(int code) { return code < 0 || asks_for_range(code); }
 void highlight(int m, int k) {
   const MenuItem& item = menu_items(m)[static_cast<std::size_t>(k)];
   menu_view.current_item = static_cast<std::int16_t>(k);
-  bar_active = 1;
+  menu_view.bar_active = 1;
   take_help_topic(item.code);
   set_line_text(LINE_MENUHELP, item.help);
   touch_line(LINE_MENUHELP);
@@ -53,7 +53,7 @@ int choose(int m, int k, int initial) {
   const MenuItem& item = menu_items(m)[static_cast<std::size_t>(k)];
   if (item.code > 0) {
     if (!asks_for_range(item.code)) {
-      bar_active = 0;
+      menu_view.bar_active = 0;
       touch_line(LINE_MENUBAR);
     }
     return run_command(item.code);
@@ -155,21 +155,15 @@ int build_bar(int m) {
     }
     menu_view.item_col[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(start);
     menu_view.item_hot[static_cast<std::size_t>(j)] = hot;
+    menu_view.item_len[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(col - start);
     if (col < kBarCols) text[col++] = ' ';
   }
   text[col] = '\0';
   menu_view.item_col[static_cast<std::size_t>(n)] = 0;
   menu_view.item_hot[static_cast<std::size_t>(n)] = 0;
+  menu_view.item_len[static_cast<std::size_t>(n)] = 0;
   set_line_text(LINE_MENUBAR, text);
   return n;
-}
-
-void highlight_bar_item() {
-  if (shown_bar == 0 || bar_row() == kNoRow) return;
-  const int k = menu_view.current_item;
-  move_cursor(menu_view.item_col[static_cast<std::size_t>(k)], bar_row());
-  set_attribute(colour(COL_MENUBAR_SEL));
-  draw_text(item_name(shown_bar, k));
 }
 
 int run_bar(int m, int i, int pending, int pending_item) {
@@ -192,12 +186,12 @@ int run_bar(int m, int i, int pending, int pending_item) {
     // A command asks through the part-of-buffer list: it drops under
     // Delete, and its answer goes back to the command, not to Delete.
     highlight(m, k);
-    bar_active = 0;
+    menu_view.bar_active = 0;
     result = open_menu(pending, pending_item);
   }
 
   help_topic = saved_topic;
-  bar_active = 0;
+  menu_view.bar_active = 0;
   shown_bar = saved_bar;
   if (saved_bar != 0) {
     build_bar(saved_bar);  // the bar this one opened over shows again

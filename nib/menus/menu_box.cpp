@@ -16,6 +16,7 @@
 #include "nib/screen/display.h"
 #include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
@@ -222,7 +223,7 @@ int run_box(int m, int i) {
     beep();
     return MENU_LEFT;
   }
-  const bool sideways = bar_active != 0;
+  const bool sideways = menu_view.bar_active != 0;
   const std::int16_t saved_topic = help_topic;
   const MenuView saved_view = menu_view;
   const Box b = place_box(m);
@@ -240,7 +241,7 @@ int run_box(int m, int i) {
   std::vector<std::uint16_t> under(static_cast<std::size_t>((a.bottom - a.top + 1) * (a.right - a.left + 1)));
   if (text_rows_pending()) redraw_rows(REDRAW_FINISH, 0, 0);  // the cells under it as they are to be
   save_box(under.data(), a.top, a.left, a.bottom, a.right);
-  bar_active = 0;
+  menu_view.bar_active = 0;
   int current = i > 0 && i < b.count ? i : 0;
   int shown = current;  // the item drawn highlighted
   draw_box(b, current);

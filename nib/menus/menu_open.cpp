@@ -9,6 +9,7 @@
 #include "nib/menus/menu_run.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/key_taps.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/status_line.h"
 
@@ -16,7 +17,6 @@ namespace nib {
 
 BoxStack box_stack{};
 std::int16_t shown_bar = 0;
-std::int16_t help_topic = 0;
 
 namespace {
 
@@ -93,7 +93,7 @@ void init_menus() {
   menu_view = MenuView{};
   box_stack = BoxStack{};
   shown_bar = 0;
-  bar_active = 0;
+  menu_view.bar_active = 0;
   build_bar(MENU_BAR);
 }
 

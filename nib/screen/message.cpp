@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "nib/base/command_codes.h"
-#include "nib/menus/menu.h"
 #include "nib/screen/display.h"
 #include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
@@ -13,6 +12,7 @@
 
 namespace nib {
 
+std::int16_t help_topic = 0;
 std::int16_t message_claim = -1;
 
 namespace {

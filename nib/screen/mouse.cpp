@@ -7,7 +7,6 @@
 #include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
-#include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/display.h"
 #include "nib/screen/hooks.h"
@@ -91,7 +90,7 @@ bool in_box(const Cell& at) {
 // Enter on it, 0 (and the walk dropped) once that box no longer reads.
 KeyCode click_walk() {
   const Cell at{mouse_layer.click_row, mouse_layer.click_col};
-  const bool box_reads = menu_depth > 0 && menu_view.box_open && !bar_active && !prompt_open() && in_box(at);
+  const bool box_reads = menu_depth > 0 && menu_view.box_open && !menu_view.bar_active && !prompt_open() && in_box(at);
   const int highlighted = menu_view.box_row + menu_view.current_item;
   if (box_reads && at.row < highlighted) return KEYCODE_UP;
   if (box_reads && at.row > highlighted) return KEYCODE_DOWN;
@@ -138,7 +137,7 @@ KeyCode left_pressed(const Cell& at) {
     return kActed;
   }
   if (at.row > 0) {
-    if (menu_view.box_open && !bar_active) {
+    if (menu_view.box_open && !menu_view.bar_active) {
       if (in_box(at)) {
         mouse_layer.click_row = static_cast<std::int16_t>(at.row);
         mouse_layer.click_col = static_cast<std::int16_t>(at.col);
@@ -147,7 +146,7 @@ KeyCode left_pressed(const Cell& at) {
       if (menu_depth == 2 && !menubar_mode) queue(kEsc);  // the bar closes too
       return kEsc;
     }
-    return bar_active ? kEsc : 0;
+    return menu_view.bar_active ? kEsc : 0;
   }
   if (item < 0) return 0;
   if (menu_depth != 2) return hot_letter(item);
@@ -171,7 +170,7 @@ KeyCode pointer_moved() {
   const bool left_held = (buttons & 1) != 0;
   if (at.row == 0) {
     if (menu_depth != 0) {
-      return menu_depth != 2 && bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
+      return menu_depth != 2 && menu_view.bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
     }
     // The prompt cursor would follow the pointer here with Left and Right;
     // line input does not say where its cursor is, so it stays.
@@ -183,7 +182,7 @@ KeyCode pointer_moved() {
     return 0;
   }
   KeyCode result = 0;
-  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && !bar_active && mouse_state == 1 && in_box(at)) {
+  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && !menu_view.bar_active && mouse_state == 1 && in_box(at)) {
     const int highlighted = menu_view.box_row + menu_view.current_item;
     result = at.row < highlighted ? KEYCODE_UP : at.row > highlighted ? KEYCODE_DOWN : 0;
   }
@@ -210,7 +209,7 @@ KeyCode pointer_moved() {
     mouse_layer.drag_limited = 0;
     mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
   }
-  if (mouse_layer.hover_opened && bar_active && !menubar_mode) result = kEsc;  // leaving row 0 closes it
+  if (mouse_layer.hover_opened && menu_view.bar_active && !menubar_mode) result = kEsc;  // leaving row 0 closes it
   mouse_layer.hover_opened = 0;
   return result;
 }

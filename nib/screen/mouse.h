@@ -23,6 +23,11 @@ constexpr int kMenuViewItems = 40;
 struct MenuView {
   std::array<std::uint8_t, kMenuViewItems + 1> item_col;  // start column of each bar item
   std::array<char, kMenuViewItems + 1> item_hot;          // hot letter of each bar item, 0 after the last
+  std::array<std::uint8_t, kMenuViewItems + 1> item_len;  // columns of each bar item in the bar text
+  // The bar has a highlighted item (current_item), which the redraw of the
+  // bar row draws again over the bar text; cleared when a command runs from
+  // it or a pull-down opens.
+  bool bar_active;
   std::int16_t current_item;  // the highlighted item of the bar or of the open box
   std::uint8_t box_open;      // a pull-down box is open
   std::int16_t box_col;       // the open box's first item: column

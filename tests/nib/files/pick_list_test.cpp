@@ -11,6 +11,7 @@
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 
 namespace nib::test {

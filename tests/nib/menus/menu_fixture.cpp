@@ -17,6 +17,7 @@
 #include "nib/screen/display.h"
 #include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
@@ -81,7 +82,7 @@ void MenuTest::TearDown() {
   store_release();
   close_message_screen();
   menu_depth = 0;
-  bar_active = 0;
+  menu_view.bar_active = 0;
   help_topic = 0;
   sticky_cancel = 0;
   deferred.count = 0;

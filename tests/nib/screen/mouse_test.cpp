@@ -48,14 +48,14 @@ class Mouse : public ::testing::Test {
     fresh_store("zero\n\tone one\nshort\n" + std::string(120, 'w') + "\nfour\n");
     redraw_window();
     menu_depth = 0;
-    bar_active = 0;
+    menu_view.bar_active = 0;
     menubar_mode = 1;
     prompt_active = 0;
   }
   void TearDown() override {
     mouse_close();
     menu_depth = 0;
-    bar_active = 0;
+    menu_view.bar_active = 0;
     prompt_active = 0;
     menu_view = MenuView{};
     reset_hooks();
@@ -159,7 +159,7 @@ TEST_F(Mouse, LeftClicksInPromptsAndMenusBecomeKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     menu_depth = static_cast<std::int16_t>(c.depth);
-    bar_active = static_cast<std::int16_t>(c.bar_active);
+    menu_view.bar_active = c.bar_active != 0;
     menubar_mode = static_cast<std::int16_t>(c.menubar);
     prompt_active = static_cast<std::int16_t>(c.prompt);
     menu_view.box_open = static_cast<std::uint8_t>(c.box_open);
@@ -181,7 +181,7 @@ TEST_F(Mouse, RestingOnRowZeroOpensTheBarAndLeavingItClosesIt) {
   mouse_report(kNoButton + kMotion, false, 7, 0);
   EXPECT_EQ(answers(), std::vector<KeyCode>{kEsc});  // the bar opens
   menu_depth = 1;  // as the menus have it now, File highlighted
-  bar_active = 1;
+  menu_view.bar_active = 1;
   menu_view.current_item = 0;
   mouse_report(kNoButton + kMotion, false, 12, 0);
   EXPECT_EQ(mouse_poll(), kRightArrow);  // towards Edit
@@ -194,7 +194,7 @@ TEST_F(Mouse, RestingOnRowZeroOpensTheBarAndLeavingItClosesIt) {
   EXPECT_EQ(mouse_poll(), 0);
   // With the bar shown for good, row 0 opens nothing.
   menu_depth = 0;
-  bar_active = 0;
+  menu_view.bar_active = 0;
   menubar_mode = 1;
   mouse_report(kNoButton + kMotion, false, 7, 0);
   EXPECT_EQ(mouse_poll(), 0);
