@@ -8,8 +8,9 @@
 
 #include "nib/commands/block_standin.h"
 #include "nib/commands/blocks.h"
+#include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
-#include "nib/core/dispatcher_commands.h"
+#include "nib/commands/prompted_commands.h"
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
 #include "nib/menus/menu.h"

@@ -59,4 +59,8 @@ void keymap_guard();
 // back and ends the program with exit code 0.
 void exit_editor(int command, int mode);
 
+// Commands 6, 7, 8, 9 and 19: exit_editor in the code's mode. 1 for Save
+// all, which comes back after doing its work; else 0, when editing goes on.
+int exit_command(int code);
+
 }  // namespace nib

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "nib/base/settings.h"
+#include "nib/build/launcher.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/editor.h"
 #include "nib/core/headless.h"
-#include "nib/core/launcher.h"
 #include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
@@ -52,6 +52,12 @@ void exit_editor(int command, int mode) {
   // 5-6.
   remove_handlers();
   std::exit(kExitNormal);
+}
+
+int exit_command(int code) {
+  const int mode = code == CMD_CONFIGURE ? EXIT_FOR_CONFIGURE : code == CMD_MAKE ? EXIT_FOR_MAKE : EXIT_TO_DOS;
+  exit_editor(code, mode);
+  return code == CMD_SAVE_ALL ? 1 : 0;  // only Save all comes back after doing its work
 }
 
 }  // namespace nib

@@ -7,11 +7,11 @@
 
 #include "nib/base/key_map.h"
 #include "nib/base/settings.h"
+#include "nib/build/launcher.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/core/emergency_exit.h"
-#include "nib/core/launcher.h"
 #include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
 #include "nib/menus/menu.h"

@@ -2,7 +2,7 @@
 // remember each file and cursor place, then save, abandon or keep each
 // buffer as the user answers.
 #include "nib/base/settings.h"
-#include "nib/core/launcher.h"
+#include "nib/build/launcher.h"
 #include "nib/files/buffers.h"
 #include "nib/files/close_standin.h"
 #include "nib/files/file_io.h"

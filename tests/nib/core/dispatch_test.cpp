@@ -13,10 +13,10 @@
 
 #include "../files/file_fixture.h"
 #include "nib/base/launcher_area.h"
+#include "nib/build/launcher.h"
+#include "nib/commands/prompted_commands.h"
 #include "nib/core/dispatch.h"
-#include "nib/core/dispatcher_commands.h"
 #include "nib/core/editor.h"
-#include "nib/core/launcher.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/platform/shared_area.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "nib/base/launcher_area.h"
-#include "nib/core/launcher.h"
+#include "nib/build/launcher.h"
 #include "nib/files/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/shared_area.h"

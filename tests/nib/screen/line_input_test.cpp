@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nib/base/settings.h"
+#include "nib/commands/buffer_commands.h"
 #include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/key_input.h"

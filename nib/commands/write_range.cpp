@@ -1,4 +1,6 @@
 // File Write: part of the buffer, chosen by the user, to a file of its own.
+#include "nib/commands/write_range.h"
+
 #include "nib/base/edit_buffer.h"
 #include "nib/commands/choose_range.h"
 #include "nib/files/file_io.h"

@@ -1,7 +1,6 @@
 // The commands whose whole behaviour lives in the dispatcher: the File
 // commands' dialogue, Graphic, the sequence number, margins and tab width,
-// Update, the prompted mark and macro numbers, deleting a chosen part and
-// the exit commands. Each takes its command code and answers 1 when it ran,
+// Update, the prompted mark and macro numbers and deleting a chosen part. Each takes its command code and answers 1 when it ran,
 // 0 when it was cancelled or did nothing; whatever went wrong has been
 // shown.
 #pragma once
@@ -19,7 +18,6 @@ int save_command(int code);        // 1: save_buffer, keep editing
 int edit_file_command(int code);   // 2: "File to edit"; save and empty the buffer; load the name (if any)
 int read_file_command(int code);   // 4: "File to read"; insert the file at the cursor
 int write_part_command(int code);  // 5: "File to write"; write a chosen part
-int exit_command(int code);        // 6, 7, 8, 9, 19: exit_editor in the code's mode; 0 when editing goes on
 int graphic_command(int code);     // 12: "ASCII character to insert" 1-255 but 9, 10, 13, 26; typed
 int seq_insert_command(int code);  // 13: the number inserted at the cursor, then one more
 int seq_set_command(int code);     // 14: "Set sequence number to" 0 or more

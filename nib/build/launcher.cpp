@@ -1,4 +1,4 @@
-#include "nib/core/launcher.h"
+#include "nib/build/launcher.h"
 
 #include <cstdint>
 

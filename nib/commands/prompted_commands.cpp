@@ -1,5 +1,5 @@
-// The dispatcher's own commands (see dispatcher_commands.h).
-#include "nib/core/dispatcher_commands.h"
+// The dispatcher's own commands (see prompted_commands.h).
+#include "nib/commands/prompted_commands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,13 +8,14 @@
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
 #include "nib/commands/choose_range.h"
-#include "nib/core/editor.h"
+#include "nib/commands/write_range.h"
 #include "nib/files/file_io.h"
 #include "nib/screen/hooks.h"
 #include "nib/screen/key_taps.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
+#include "nib/screen/screen_state.h"
 #include "nib/text/editing.h"
 #include "nib/text/window.h"
 
@@ -52,12 +53,6 @@ int read_file_command(int) {
 int write_part_command(int) {
   if (prompt_file_name(MSG_FILE_TO_WRITE, file_input) <= 0) return 0;
   return static_cast<int>(write_range(file_input));  // 1, or the chooser's answer, or 0
-}
-
-int exit_command(int code) {
-  const int mode = code == CMD_CONFIGURE ? EXIT_FOR_CONFIGURE : code == CMD_MAKE ? EXIT_FOR_MAKE : EXIT_TO_DOS;
-  exit_editor(code, mode);
-  return code == CMD_SAVE_ALL ? 1 : 0;  // only Save all comes back after doing its work
 }
 
 int graphic_command(int) {

@@ -1,4 +1,6 @@
 // The buffer commands the dispatcher runs: switching, File Abort, cOmpare.
+#include "nib/commands/buffer_commands.h"
+
 #include "nib/files/buffers.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/message.h"
