@@ -51,6 +51,14 @@ void keymap_take_copy();
 // then lets the command go on.
 void keymap_guard();
 
+// The closing the exit commands start with: the tool request some of them
+// make first (Save and exit saves the buffer, Configure and Make hand their
+// request to the launcher), every buffer closed (close_buffers), then for
+// Debug its request. 1 when the sequence ran to its end; 0 when it stopped
+// early (a cancelled or failed request, or close_buffers stopped), and for
+// a command that is none of these.
+int close_for_exit(int command);
+
 // The shutdown shared by the exit commands (6 stops after closing the
 // buffers). Returns when closing the buffers stopped (a failed save, an
 // answer other than y or q, another modified buffer for command 7) or for

@@ -4,14 +4,19 @@
 
 #include "nib/base/settings.h"
 #include "nib/build/launcher.h"
+#include "nib/build/tool_requests.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/editor.h"
 #include "nib/core/headless.h"
 #include "nib/files/buffers.h"
+#include "nib/files/file_io.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/key_taps.h"
+#include "nib/screen/message.h"
+#include "nib/screen/status_line.h"
+#include "nib/text/window.h"
 
 namespace nib {
 namespace {
@@ -25,11 +30,44 @@ void clear_screen() {
   }
 }
 
+void show_buffer() {
+  redraw_window();
+  update_status();
+}
+
+// The tool request some commands start with. 1 to go on, 0 to stop.
+int request_tool(int command) {
+  switch (command) {
+    case CMD_SAVE_EXIT:
+      return save_buffer(1);
+    case CMD_CONFIGURE:
+      if (launcher_request(MSG_QCONFIG, "") != 0) return 0;
+      show_buffer();
+      return 1;
+    case CMD_MAKE:
+      if (make_request() != 0) return 0;
+      show_buffer();
+      return 1;
+    case CMD_SAVE_ALL:
+    case CMD_EXIT:
+    case CMD_DEBUG:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
+
+int close_for_exit(int command) {
+  if (!request_tool(command) || !close_buffers(command)) return 0;
+  // Debug asks for the debugger run once the buffers are closed.
+  return command != CMD_DEBUG || debug_request() == 0 ? 1 : 0;
+}
 
 void exit_editor(int command, int mode) {
   // 1. Every buffer saved or abandoned, files and places recorded.
-  if (!close_buffers(command)) {
+  if (!close_for_exit(command)) {
     // Make and Configure wrote their request before the buffer questions.
     if (command == CMD_MAKE || command == CMD_CONFIGURE) launcher_withdraw();
     return;

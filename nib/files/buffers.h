@@ -33,11 +33,13 @@ int compare_buffers(int other);
 
 // Saves or abandons every buffer and records each file and cursor place in
 // the settings, for CMD_SAVE_ALL, CMD_SAVE_EXIT, CMD_CONFIGURE, CMD_EXIT,
-// CMD_DEBUG and CMD_MAKE. 1 when the sequence ran to its end: the caller
-// ends the program (for CMD_SAVE_ALL editing goes on). 0 when it stopped
-// early (a failed save, a refused question, a cancelled or failed tool
-// request, or for CMD_SAVE_EXIT another modified buffer now on the screen):
-// editing goes on, the user has been told or has answered.
+// CMD_DEBUG and CMD_MAKE, after the tool request the exit sequence makes
+// first (close_for_exit, nib/core/editor.h). 1 when the sequence ran to its
+// end: the caller ends the program (for CMD_SAVE_ALL editing goes on; for
+// CMD_DEBUG the debugger request comes next). 0 when it stopped early (a
+// failed save, a refused question, or for CMD_SAVE_EXIT another modified
+// buffer now on the screen): editing goes on, the user has been told or has
+// answered.
 int close_buffers(int command);
 
 }  // namespace nib

@@ -10,7 +10,7 @@
 #include "../text/store_check.h"
 #include "nib/base/settings.h"
 #include "nib/files/buffers.h"
-#include "nib/files/close_standin.h"
+#include "nib/build/tool_requests.h"
 #include "save_double.h"
 #include "nib/files/standin_log.h"
 #include "nib/menus/menu.h"

@@ -1,5 +1,5 @@
-// STAND-IN until the build commands exist: the tool requests that closing
-// the buffers starts with. Both answer "cancelled" unless a test says
+// STAND-IN until the build commands exist: the tool requests of the exit
+// sequence (Make's before the buffers are closed, Debug's after). Both answer "cancelled" unless a test says
 // otherwise.
 #pragma once
 

@@ -1,6 +1,6 @@
 // STAND-IN until the Make and Debug commands are built: both requests answer
 // "cancelled" unless a test says otherwise.
-#include "nib/files/close_standin.h"
+#include "nib/build/tool_requests.h"
 
 #include "nib/files/standin_log.h"
 
