@@ -11,6 +11,7 @@
 #include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
 #include "nib/commands/prompted_commands.h"
+#include "nib/commands/restore.h"
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
 #include "nib/menus/menu.h"

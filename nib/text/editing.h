@@ -65,11 +65,6 @@ int delete_lines(int n);
 // in the deletion buffer when 1 <= n < 10000.
 void delete_saved(std::int32_t n);
 
-// Restore (124): a replacement still standing at the cursor is taken out
-// first; then the newest kept deletion is inserted at the cursor, the cursor
-// in front of it. 1 when a deletion came back; 0 when none was kept.
-int restore_deletion();
-
 // The commands of this part; each answers 1 when it did something, 0 when
 // it did nothing (the menus look at it).
 int newline_command();      // Enter (46, 47)

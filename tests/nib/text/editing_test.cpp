@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "nib/base/settings.h"
+#include "nib/commands/restore.h"
 #include "nib/commands/search_standin.h"
 #include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
