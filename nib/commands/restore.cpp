@@ -3,7 +3,7 @@
 #include "nib/commands/restore.h"
 
 #include "nib/base/edit_buffer.h"
-#include "nib/commands/search_standin.h"
+#include "nib/commands/search.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
 #include "nib/text/window_geometry.h"

@@ -6,10 +6,10 @@
 #include <array>
 #include <type_traits>
 
-#include "nib/commands/block_standin.h"
 #include "nib/commands/blocks.h"
 #include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
+#include "nib/commands/marks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
 #include "nib/core/editor.h"

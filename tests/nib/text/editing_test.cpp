@@ -13,7 +13,7 @@
 
 #include "nib/base/settings.h"
 #include "nib/commands/restore.h"
-#include "nib/commands/search_standin.h"
+#include "nib/commands/search.h"
 #include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"

@@ -1,5 +1,5 @@
-// STAND-IN: see search_standin.h.
-#include "nib/commands/search_standin.h"
+// STAND-IN: see search.h.
+#include "nib/commands/search.h"
 
 #include <string>
 

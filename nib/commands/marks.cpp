@@ -1,5 +1,5 @@
-// STAND-IN: see block_standin.h.
-#include "nib/commands/block_standin.h"
+// STAND-IN: see marks.h.
+#include "nib/commands/marks.h"
 
 #include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
