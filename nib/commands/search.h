@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace nib {
 
@@ -16,7 +17,8 @@ extern std::int16_t last_replacement_len;
 // 0 otherwise. Nothing moves, nothing is shown.
 int undo_replacement_check();
 
-// Test hook: `text` was the last replacement (an empty text: none pending).
-void search_standin_replaced(const char* text);
+// The text the last replacement inserted; last_replacement_len is its
+// length while it is pending.
+extern std::string last_replacement;
 
 }  // namespace nib

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "nib/base/settings.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"

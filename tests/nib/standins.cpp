@@ -3,7 +3,10 @@
 
 #include <deque>
 
+#include "nib/build/tool_requests.h"
+#include "nib/commands/search.h"
 #include "nib/screen/key_taps.h"
+#include "tests/nib/standin_log.h"
 
 namespace nib {
 
@@ -44,6 +47,19 @@ void record_key(KeyCode key) {
   if (recording) log_recorded.push_back(key);
 }
 
+int make_result = -1;
+int debug_result = -1;
+
+int make_spy() {
+  standin_note("make request");
+  return make_result;
+}
+
+int debug_spy() {
+  standin_note("debug request");
+  return debug_result;
+}
+
 void install() {
   key_taps.macro_next_entry = next_entry;
   key_taps.macro_record = record_value;
@@ -77,5 +93,16 @@ const std::vector<int>& key_log_standin_macro_recorded() { return macro_recorded
 const std::vector<KeyCode>& key_log_standin_log_recorded() { return log_recorded; }
 
 void macro_standin_playing(int playing) { macro_status.playing = playing != 0; }
+
+void close_standin_answers(int make, int debug) {
+  make_result = make;
+  debug_result = debug;
+  tool_requests = ToolRequests{make_spy, debug_spy};
+}
+
+void search_standin_replaced(const char* text) {
+  last_replacement = text;
+  last_replacement_len = static_cast<std::int16_t>(last_replacement.size());
+}
 
 }  // namespace nib

@@ -1,6 +1,8 @@
-// Test switches for the key taps: a macro that plays the given entries, a
-// key-log replay that gives the given keys, and recording into a macro and a
-// key log, installed over the stand-in taps of nib/screen/key_taps.h.
+// Test switches of the stand-ins: for the key taps a macro that plays the
+// given entries, a key-log replay that gives the given keys, and recording
+// into a macro and a key log, installed over the stand-in taps of
+// nib/screen/key_taps.h; the answers of the tool requests, which then note
+// their calls in standin_log; the last replacement search made.
 #pragma once
 
 #include <vector>
@@ -22,5 +24,12 @@ const std::vector<KeyCode>& key_log_standin_log_recorded();
 
 // A macro is being played back (1) or not (0), with nothing to give.
 void macro_standin_playing(int playing);
+
+// The result the next tool requests give (until changed); each notes
+// "make request" or "debug request".
+void close_standin_answers(int make_result, int debug_result);
+
+// `text` was the last replacement (an empty text: none pending).
+void search_standin_replaced(const char* text);
 
 }  // namespace nib

@@ -11,7 +11,7 @@
 
 #include "nib/base/launcher_area.h"
 #include "nib/build/launcher.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/shared_area.h"
 #include "tests/nib/message_watch.h"

@@ -22,7 +22,7 @@
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_faults.h"
 #include "nib/platform/video.h"

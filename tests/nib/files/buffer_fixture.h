@@ -7,12 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "tests/nib/standins.h"
 #include "../text/store_check.h"
 #include "nib/base/settings.h"
-#include "nib/files/buffers.h"
 #include "nib/build/tool_requests.h"
+#include "nib/files/buffers.h"
 #include "save_double.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/interrupt.h"
 #include "nib/screen/screen_state.h"

@@ -3,6 +3,7 @@
 // shows at the end, with scripted answers.
 #include <string>
 
+#include "tests/nib/standins.h"
 #include "nib/core/editor.h"
 #include "buffer_fixture.h"
 

@@ -20,7 +20,7 @@
 #include "nib/base/settings.h"
 #include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_faults.h"
 #include "nib/platform/interrupt.h"

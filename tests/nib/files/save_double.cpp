@@ -7,7 +7,7 @@
 
 #include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "save_double.h"
 
 namespace nib {

@@ -14,7 +14,7 @@
 #include "nib/core/editor.h"
 #include "nib/screen/key_taps.h"
 #include "tests/nib/standins.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/video.h"
 #include "nib/screen/reserved_rows.h"

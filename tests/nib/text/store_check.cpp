@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "nib/base/edit_buffer.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 
 namespace nib::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "nib/files/buffers.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "store_check.h"
 #include "tests/nib/message_watch.h"
 

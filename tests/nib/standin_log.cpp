@@ -1,5 +1,5 @@
 // STAND-IN support: the call log of the stand-ins.
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 
 #include "nib/base/edit_buffer.h"
 
