@@ -8,6 +8,7 @@
 
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
+#include "nib/platform/ascii.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_host_names.h"
 
@@ -21,8 +22,6 @@ char open_name[PATH_BYTES];
 static_assert(PATH_BYTES == FILE_NAME_BYTES, "the name fields hold every composed name");
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A bounded string under construction: ok() until something did not fit.
 class PathText {
@@ -76,7 +75,7 @@ void backup_directory(char drive, char* dir) {
   std::memcpy(setting, settings.backup_dir, sizeof settings.backup_dir);
   const char* wanted = setting;
   if (wanted[0] != '\0' && wanted[1] == ':') {
-    if (lower(wanted[0]) != drive) return;
+    if (ascii_lower(wanted[0]) != drive) return;
     wanted += 2;
   }
   if (wanted[0] == '\0') return;
@@ -103,7 +102,7 @@ int full_path(char* dest, const char* source) {
   PathText t;
   char drive;
   if (source[0] != '\0' && source[1] == ':') {
-    drive = lower(source[0]);
+    drive = ascii_lower(source[0]);
     source += 2;
   } else {
     drive = static_cast<char>('a' + dos_get_drive());
@@ -114,11 +113,11 @@ int full_path(char* dest, const char* source) {
     t.put('\\');
     char cwd[256];
     if (dos_get_cwd(drive - 'a', cwd, sizeof cwd) == 0 && cwd[0] != '\0') {
-      for (const char* c = cwd; *c; ++c) t.put(lower(*c));
+      for (const char* c = cwd; *c; ++c) t.put(ascii_lower(*c));
       t.put('\\');
     }
   }
-  for (; *source != '\0' && *source != ' '; ++source) t.put(*source == '/' ? '\\' : lower(*source));
+  for (; *source != '\0' && *source != ' '; ++source) t.put(*source == '/' ? '\\' : ascii_lower(*source));
   return t.store(dest);
 }
 

@@ -10,6 +10,7 @@
 #include "nib/base/settings.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
+#include "nib/platform/ascii.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/colours.h"
@@ -77,8 +78,7 @@ int collect(const char* pattern) {
     char* cell = name_at(n++);
     std::memset(cell, 0, kCell);
     for (int i = 0; i < kCell - 1 && f.name[i] != '\0'; ++i) {
-      const char c = f.name[i];
-      cell[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      cell[i] = ascii_lower(f.name[i]);
     }
   }
   dos_find_close(&f);

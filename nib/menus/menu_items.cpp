@@ -7,6 +7,7 @@
 
 #include "nib/base/command_codes.h"
 #include "nib/menus/menu.h"
+#include "nib/platform/ascii.h"
 
 namespace nib {
 namespace {
@@ -240,11 +241,11 @@ char hot_letter_of(const char* name) {
     if (*p >= 'A' && *p <= 'Z') return *p;
   }
   const char first = name[0];
-  return first >= 'a' && first <= 'z' ? static_cast<char>(first - 'a' + 'A') : first;
+  return ascii_upper(first);
 }
 
 int item_with_hot_letter(int m, int count, int c) {
-  const int letter = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+  const int letter = ascii_upper(c);
   for (int k = 0; k < count; ++k) {
     if (static_cast<unsigned char>(hot_letter_of(item_name(m, k))) == letter) return k;
   }

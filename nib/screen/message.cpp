@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "nib/base/command_codes.h"
+#include "nib/platform/ascii.h"
 #include "nib/screen/display.h"
 #include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
@@ -112,7 +113,7 @@ int ask(int a) {
         answer = answer_no;
       }
     } else if (v > 0) {
-      answer = v >= 'A' && v <= 'Z' ? v - 'A' + 'a' : v;
+      answer = ascii_lower(v);
     }
   }
   clear_message();
