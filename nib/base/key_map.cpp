@@ -1,12 +1,13 @@
 // Key map lookups: the entry of a raw key and the menu bar rule.
 #include "nib/base/key_map.h"
 
+#include "nib/base/command_codes.h"
+
 namespace nib {
 
 namespace {
 
 constexpr int kAltFScan = 33;
-constexpr int kOpenFileMenu = 51;
 
 }  // namespace
 
@@ -21,6 +22,6 @@ int keymap_command(const KeyMap& map, KeyCode k) {
   return i < 0 ? 0 : map[static_cast<std::size_t>(i)];
 }
 
-int keymap_wants_menubar(const KeyMap& map) { return map[kKeyMapExtended + kAltFScan] == kOpenFileMenu ? 1 : 0; }
+int keymap_wants_menubar(const KeyMap& map) { return map[kKeyMapExtended + kAltFScan] == CMD_MENU_FILE ? 1 : 0; }
 
 }  // namespace nib

@@ -20,7 +20,7 @@ std::int32_t write_range(const char* name) {
   const int handle = create_file_confirm(name);
   if (handle < 0) {
     back_to_return_mark();
-    show_error(kMsgCannotCreate);
+    show_error(MSG_CANNOT_CREATE);
     return 0;
   }
   const EditBuffer& b = current_buffer;
@@ -40,7 +40,7 @@ std::int32_t write_range(const char* name) {
   }
   int ok = write_eof(handle);
   if (dos_close(handle) != 0 && ok) {
-    show_error(kMsgWriteError);
+    show_error(MSG_WRITE_ERROR);
     ok = 0;
   }
   back_to_return_mark();

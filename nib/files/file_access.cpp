@@ -33,7 +33,7 @@ int create_file_confirm(const char* name) {
   const int existing = dos_open(open_name, DOS_READ);
   if (existing >= 0) {
     dos_close(existing);
-    if (ask(kMsgFileExists) != answer_yes) return -1;
+    if (ask(MSG_OVERWRITE) != answer_yes) return -1;
   }
   return dos_create(open_name, DOS_ATTR_NORMAL);
 }
@@ -54,7 +54,7 @@ int write_text(int handle, const char* text, std::int32_t count) {
     const char* bytes = dos ? staging : text;
     const int staged = dos ? static_cast<int>(expand_line_ends(text, take, staging)) : static_cast<int>(take);
     if (dos_write(handle, bytes, static_cast<unsigned>(staged)) != staged) {
-      show_error(kMsgWriteError);
+      show_error(MSG_WRITE_ERROR);
       return 0;
     }
     text += take;
@@ -67,7 +67,7 @@ int write_eof(int handle) {
   if (settings.append_eof == 0 || !dos_text_file()) return 1;
   const char mark = kCtrlZ;
   if (dos_write(handle, &mark, 1) != 1) {
-    show_error(kMsgWriteError);
+    show_error(MSG_WRITE_ERROR);
     return 0;
   }
   return 1;

@@ -33,21 +33,9 @@
 
 #include <cstdint>
 
-namespace nib {
+#include "nib/base/message_table.h"  // the messages loading and saving show
 
-// Messages loading and saving show (numbers in the message table).
-constexpr int kMsgFileToEdit = 1;        // "File to edit"
-constexpr int kMsgFileNameForBuffer = 2; // "File name for this buffer"
-constexpr int kMsgFileToWrite = 3;       // "File to write"
-constexpr int kMsgFileToRead = 4;        // "File to read"
-constexpr int kMsgLoadingFile = 6;       // "Loading file "
-constexpr int kMsgFileExists = 9;        // "File exists - y to overwrite"
-constexpr int kMsgCannotCreate = 10;     // "Cannot create output file"
-constexpr int kMsgCannotFind = 11;       // "Cannot find file"
-constexpr int kMsgWriteError = 12;       // "Write error - disk may be full"
-constexpr int kMsgPartlyRead = 16;       // "Out of memory - only part of file read"
-constexpr int kMsgNewFile = 48;          // "NEW FILE "
-constexpr int kMsgSelectFile = 83;       // "Select file to edit, or press Escape to re-enter file name"
+namespace nib {
 
 constexpr int kOpenCreate = 3;       // open_file's mode that creates (or truncates)
 constexpr int kStagingBytes = 4096;  // one chunk's text with a CR before every LF

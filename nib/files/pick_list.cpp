@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kCell = 13;                          // 12 characters and a NUL; also the column width
 constexpr int kCells = CHUNK_TEXT_MAX / kCell;     // names the list buffer holds
-constexpr int kLastMacroCommand = 129;             // above it: commands run from the list (macros)
+constexpr int kLastMacroCommand = CMD_BUFFER_5;    // above it: commands run from the list (macros)
 constexpr int kPickHelpTopic = 15;                 // the help page of the pick list
 
 TextChunk* names = nullptr;  // the list buffer: one chunk, kept for the run
@@ -153,7 +153,7 @@ int pick_file(char* input) {
   if (names == nullptr) names = chunk_alloc();
   name_count = names != nullptr ? collect(input) : 0;
   if (name_count == 0) {
-    show_error(kMsgCannotFind);
+    show_error(MSG_CANNOT_FIND);
     return 0;
   }
   split_path(input);
@@ -172,7 +172,7 @@ int pick_file(char* input) {
   menu_depth = -1;
   pick_list_shown = 1;
   draw_pick_list();
-  show_message(kMsgSelectFile, 0);
+  show_message(MSG_PICK_FILE, 0);
   const int chosen = choose();
 
   int length = -1;
