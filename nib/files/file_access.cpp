@@ -24,18 +24,20 @@ char staging[kStagingBytes];  // one chunk's text on its way to the disk
 }  // namespace
 
 int open_file(const char* name, int mode) {
-  if (!split_path(dos_path_of_typed(name).c_str())) return -1;
-  return mode == kOpenCreate ? dos_create(open_name, DOS_ATTR_NORMAL) : dos_open(open_name, mode);
+  const SplitPath path = split_path(dos_path_of_typed(name).c_str());
+  if (!path.ok) return -1;
+  return mode == kOpenCreate ? dos_create(path.whole, DOS_ATTR_NORMAL) : dos_open(path.whole, mode);
 }
 
 int create_file_confirm(const char* name) {
-  if (!split_path(dos_path_of_typed(name).c_str())) return -1;
-  const int existing = dos_open(open_name, DOS_READ);
+  const SplitPath path = split_path(dos_path_of_typed(name).c_str());
+  if (!path.ok) return -1;
+  const int existing = dos_open(path.whole, DOS_READ);
   if (existing >= 0) {
     dos_close(existing);
     if (ask(MSG_OVERWRITE) != answer_yes) return -1;
   }
-  return dos_create(open_name, DOS_ATTR_NORMAL);
+  return dos_create(path.whole, DOS_ATTR_NORMAL);
 }
 
 bool every_file_dos() {

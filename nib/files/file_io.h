@@ -49,7 +49,7 @@ extern char file_input[80];
 // ---------------------------------------------------------------------------
 // File access (also for macro and key-log files).
 
-// Opens `name` (split_path first; open_name goes to DOS): mode 3 (kOpenCreate) creates it
+// Opens `name` (split_path first; its whole name goes to DOS): mode 3 (kOpenCreate) creates it
 // (normal attribute, truncating an existing file), any other mode opens it
 // with that DOS access mode (0 = read). The DOS handle, or -1 for an empty
 // name or when DOS refused (dos_error() tells why). Nothing shown.

@@ -156,9 +156,8 @@ int pick_file(char* input) {
     show_error(MSG_CANNOT_FIND);
     return 0;
   }
-  split_path(input);
   char dir[PATH_BYTES];
-  std::strcpy(dir, dir_part);
+  std::strcpy(dir, split_path(input).dir);
 
   EditBuffer& b = current_buffer;
   const std::int16_t saved_row = b.cursor_row, saved_depth = menu_depth;
