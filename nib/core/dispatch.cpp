@@ -9,6 +9,7 @@
 #include "nib/commands/blocks.h"
 #include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
+#include "nib/commands/editing_commands.h"
 #include "nib/commands/marks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"

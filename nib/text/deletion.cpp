@@ -11,7 +11,6 @@
 // one fits and fewer than 99 are kept.
 #include <cstring>
 
-#include "nib/base/settings.h"
 #include "nib/text/char_class.h"
 #include "nib/text/editing.h"
 #include "nib/text/window.h"
@@ -98,19 +97,6 @@ int delete_lines(int n) {
   clear_row_from_cursor();
   if (n >= 1) redraw_rows(REDRAW_MARK, b.cursor_row, bottom_row());
   return 1;
-}
-
-int backspace_command() {
-  if (!left_wrap()) return 0;
-  if (settings.overtype == 0) delete_char();
-  return 1;
-}
-
-int delete_eol_command() { return delete_lines(0); }
-
-int delete_line_command() {
-  line_start();
-  return delete_lines(0);
 }
 
 }  // namespace nib

@@ -121,10 +121,6 @@ int text_start();           // start of the text, window redrawn
 int text_end();             // last character of the text
 int page_up();              // scroll_back by settings.page_lines
 int page_down();            // scroll_forward by settings.page_lines
-// Asks message 24 "Line number" (an empty field to start with) and goes to
-// that line (goto_line of the number - 1). 1; 0 when the prompt was
-// cancelled or left empty (nothing moves).
-int goto_line_command();
 // With settings.wrap_cursor on, left at column 0 goes to the end of the line
 // above, right at a line end to the start of the line below, word left at
 // column 0 to the end of the line above, word right on a '\n' to the start

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "nib/commands/editing_commands.h"
 #include "tests/nib/standins.h"
 #include "nib/base/settings.h"
 #include "nib/commands/restore.h"
