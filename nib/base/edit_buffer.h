@@ -44,9 +44,9 @@ struct EditBuffer {
   char file_name[FILE_NAME_BYTES];        // full path of the file; "" = none
   char temp_name[FILE_NAME_BYTES];        // temporary output name
   char backup_name[FILE_NAME_BYTES];      // backup name
-  std::uint8_t has_file;                  // the buffer has a usable file name
-  std::uint8_t modified;                  // the text changed since load, save or reset
-  std::uint8_t dos_text;                  // a DOS file (CR LF, ^Z); 0: a Unix file (LF, nothing appended)
+  bool has_file;                          // the buffer has a usable file name
+  bool modified;                          // the text changed since load, save or reset
+  bool dos_text;                          // a DOS file (CR LF, ^Z); false: a Unix file (LF, nothing appended)
 };
 
 extern std::array<EditBuffer, BUFFER_COUNT> buffer_slots;  // one record per buffer

@@ -166,7 +166,7 @@ void invalidate_reserved_rows() {
 
 int redraw_lines() {
   if (pending_key != 0) return 0;
-  const bool was_shown = display.cursor_shown != 0;
+  const bool was_shown = display.cursor_shown;
   bool drawing = false;
   auto start_drawing = [&] {
     if (!drawing) hide_cursor();
