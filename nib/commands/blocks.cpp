@@ -1,10 +1,10 @@
 #include "nib/commands/blocks.h"
 
+#include "nib/base/edit_buffer.h"
+#include "nib/base/message_table.h"
+#include "nib/base/settings.h"
 #include "nib/commands/choose_range.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/screen/message.h"
-#include "nib/screen/message_table.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
 

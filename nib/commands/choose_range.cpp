@@ -2,8 +2,8 @@
 // range each one makes from the cursor.
 #include "nib/commands/choose_range.h"
 
+#include "nib/base/edit_buffer.h"
 #include "nib/commands/text_walk.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/message.h"

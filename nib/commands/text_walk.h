@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/text/char_class.h"
 #include "nib/text/text_store.h"
 

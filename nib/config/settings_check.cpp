@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "nib/core/command_codes.h"
+#include "nib/base/command_codes.h"
 
 namespace nib {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 
 namespace nib {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 
 namespace nib {
 

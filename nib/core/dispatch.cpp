@@ -6,12 +6,15 @@
 #include <array>
 #include <type_traits>
 
-#include "nib/commands/block_standin.h"
 #include "nib/commands/blocks.h"
+#include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
-#include "nib/core/dispatcher_commands.h"
+#include "nib/commands/editing_commands.h"
+#include "nib/commands/marks.h"
+#include "nib/commands/prompted_commands.h"
+#include "nib/commands/restore.h"
 #include "nib/core/editor.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"

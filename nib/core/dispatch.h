@@ -12,7 +12,7 @@
 // "Command not implemented" and changes nothing.
 #pragma once
 
-#include "nib/core/command_codes.h"
+#include "nib/base/command_codes.h"
 
 namespace nib {
 

@@ -24,6 +24,13 @@ constexpr int kExitStartFailed = 1;  // no text store, or a terminal the editor 
 
 extern std::int16_t stored_message_row;  // the message kind's row as the settings hold it
 
+// Installs the parts above the screen into its hooks (nib/screen/hooks.h,
+// nib/screen/key_taps.h): the dispatcher as run_command, the text window's
+// drawing and cursor placing; the help viewer, macros and the key log keep
+// their stand-in defaults until they are built. Start-up does it first;
+// tests that run commands through the hooks do it too.
+void install_hooks();
+
 // Start-up, steps 1 to 14, with the command-line arguments after the
 // program name (file names, each optionally ending in +line). 1 when the
 // editor is ready for main_loop; 0 when it cannot run (the display could not
@@ -44,6 +51,14 @@ void keymap_take_copy();
 // then lets the command go on.
 void keymap_guard();
 
+// The closing the exit commands start with: the tool request some of them
+// make first (Save and exit saves the buffer, Configure and Make hand their
+// request to the launcher), every buffer closed (close_buffers), then for
+// Debug its request. 1 when the sequence ran to its end; 0 when it stopped
+// early (a cancelled or failed request, or close_buffers stopped), and for
+// a command that is none of these.
+int close_for_exit(int command);
+
 // The shutdown shared by the exit commands (6 stops after closing the
 // buffers). Returns when closing the buffers stopped (a failed save, an
 // answer other than y or q, another modified buffer for command 7) or for
@@ -51,5 +66,9 @@ void keymap_guard();
 // Otherwise saves the settings with the remembered files, gives the screen
 // back and ends the program with exit code 0.
 void exit_editor(int command, int mode);
+
+// Commands 6, 7, 8, 9 and 19: exit_editor in the code's mode. 1 for Save
+// all, which comes back after doing its work; else 0, when editing goes on.
+int exit_command(int code);
 
 }  // namespace nib

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/interrupt.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "nib/menus/key_map.h"
+#include "nib/menus/key_names.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/video.h"

@@ -2,10 +2,11 @@
 #include <array>
 #include <cstring>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
-#include "nib/core/startup_standins.h"
+#include "nib/screen/key_input.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
 #include "nib/text/editing.h"
 
@@ -30,7 +31,7 @@ void keymap_guard() {
 
 void main_loop() {
   for (;;) {
-    clear_key_prefix();
+    key_taps.clear_key_prefix();
     const int input = get_input(INPUT_EDIT);
     if (input == 0) continue;
     // A note left standing ("NEW FILE " and the name) covers a text row and

@@ -5,22 +5,24 @@
 #include <cstring>
 #include <string>
 
-#include "nib/config/settings.h"
+#include "nib/base/key_map.h"
+#include "nib/base/settings.h"
+#include "nib/build/launcher.h"
 #include "nib/config/settings_file.h"
+#include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/core/emergency_exit.h"
-#include "nib/core/launcher.h"
-#include "nib/core/startup_standins.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
-#include "nib/menus/key_map.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_host_names.h"
-#include "nib/screen/display.h"
 #include "nib/screen/colours.h"
+#include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
@@ -106,7 +108,15 @@ void load_remembered_files() {
 
 }  // namespace
 
+void install_hooks() {
+  reset_hooks();
+  reset_key_taps();
+  run_command = dispatch_command;
+  window_hooks = WindowHooks{text_rows_pending, draw_pending_rows, goto_line_column};
+}
+
 int start_editor(int argc, const char* const* argv) {
+  install_hooks();
   // A signal that ends the editor from now on gives the terminal back and
   // keeps the unsaved text.
   install_emergency_exit();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/line_ends.h"
 #include "nib/platform/dos.h"

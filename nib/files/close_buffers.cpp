@@ -1,10 +1,8 @@
 // Closing every buffer before the editor ends or hands over to a tool:
 // remember each file and cursor place, then save, abandon or keep each
 // buffer as the user answers.
-#include "nib/config/settings.h"
-#include "nib/core/launcher.h"
-#include "nib/files/close_standin.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
@@ -34,32 +32,9 @@ Answer save_or_abandon(int clear_after) {
   return Answer::stop;
 }
 
-// The tool request some commands start with. 1 to go on, 0 to stop.
-int request_tool(int command) {
-  switch (command) {
-    case CMD_SAVE_EXIT:
-      return save_buffer(1);
-    case CMD_CONFIGURE:
-      if (launcher_request(MSG_QCONFIG, "") != 0) return 0;
-      show_buffer();
-      return 1;
-    case CMD_MAKE:
-      if (make_request() != 0) return 0;
-      show_buffer();
-      return 1;
-    case CMD_SAVE_ALL:
-    case CMD_EXIT:
-    case CMD_DEBUG:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 int close_buffers(int command) {
-  if (!request_tool(command)) return 0;
   const bool debug = command == CMD_DEBUG;
 
   const int last = current_index;
@@ -96,7 +71,7 @@ int close_buffers(int command) {
     redraw_window();
     menu_depth = 0;
     update_status();
-    return debug_request() == 0 ? 1 : 0;
+    return 1;
   }
   if (command != CMD_EXIT) {
     select_buffer(last);

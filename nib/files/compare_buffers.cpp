@@ -1,5 +1,5 @@
 // Comparing two buffers from their cursors.
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/files/line_ends.h"
@@ -24,18 +24,20 @@ char staging[kStagingBytes];  // one chunk's text on its way to the disk
 }  // namespace
 
 int open_file(const char* name, int mode) {
-  if (!split_path(dos_path_of_typed(name).c_str())) return -1;
-  return mode == kOpenCreate ? dos_create(open_name, DOS_ATTR_NORMAL) : dos_open(open_name, mode);
+  const SplitPath path = split_path(dos_path_of_typed(name).c_str());
+  if (!path.ok) return -1;
+  return mode == kOpenCreate ? dos_create(path.whole, DOS_ATTR_NORMAL) : dos_open(path.whole, mode);
 }
 
 int create_file_confirm(const char* name) {
-  if (!split_path(dos_path_of_typed(name).c_str())) return -1;
-  const int existing = dos_open(open_name, DOS_READ);
+  const SplitPath path = split_path(dos_path_of_typed(name).c_str());
+  if (!path.ok) return -1;
+  const int existing = dos_open(path.whole, DOS_READ);
   if (existing >= 0) {
     dos_close(existing);
-    if (ask(kMsgFileExists) != answer_yes) return -1;
+    if (ask(MSG_OVERWRITE) != answer_yes) return -1;
   }
-  return dos_create(open_name, DOS_ATTR_NORMAL);
+  return dos_create(path.whole, DOS_ATTR_NORMAL);
 }
 
 bool every_file_dos() {
@@ -54,7 +56,7 @@ int write_text(int handle, const char* text, std::int32_t count) {
     const char* bytes = dos ? staging : text;
     const int staged = dos ? static_cast<int>(expand_line_ends(text, take, staging)) : static_cast<int>(take);
     if (dos_write(handle, bytes, static_cast<unsigned>(staged)) != staged) {
-      show_error(kMsgWriteError);
+      show_error(MSG_WRITE_ERROR);
       return 0;
     }
     text += take;
@@ -67,7 +69,7 @@ int write_eof(int handle) {
   if (settings.append_eof == 0 || !dos_text_file()) return 1;
   const char mark = kCtrlZ;
   if (dos_write(handle, &mark, 1) != 1) {
-    show_error(kMsgWriteError);
+    show_error(MSG_WRITE_ERROR);
     return 0;
   }
   return 1;

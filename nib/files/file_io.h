@@ -33,21 +33,9 @@
 
 #include <cstdint>
 
-namespace nib {
+#include "nib/base/message_table.h"  // the messages loading and saving show
 
-// Messages loading and saving show (numbers in the message table).
-constexpr int kMsgFileToEdit = 1;        // "File to edit"
-constexpr int kMsgFileNameForBuffer = 2; // "File name for this buffer"
-constexpr int kMsgFileToWrite = 3;       // "File to write"
-constexpr int kMsgFileToRead = 4;        // "File to read"
-constexpr int kMsgLoadingFile = 6;       // "Loading file "
-constexpr int kMsgFileExists = 9;        // "File exists - y to overwrite"
-constexpr int kMsgCannotCreate = 10;     // "Cannot create output file"
-constexpr int kMsgCannotFind = 11;       // "Cannot find file"
-constexpr int kMsgWriteError = 12;       // "Write error - disk may be full"
-constexpr int kMsgPartlyRead = 16;       // "Out of memory - only part of file read"
-constexpr int kMsgNewFile = 48;          // "NEW FILE "
-constexpr int kMsgSelectFile = 83;       // "Select file to edit, or press Escape to re-enter file name"
+namespace nib {
 
 constexpr int kOpenCreate = 3;       // open_file's mode that creates (or truncates)
 constexpr int kStagingBytes = 4096;  // one chunk's text with a CR before every LF
@@ -61,7 +49,7 @@ extern char file_input[80];
 // ---------------------------------------------------------------------------
 // File access (also for macro and key-log files).
 
-// Opens `name` (split_path first; open_name goes to DOS): mode 3 (kOpenCreate) creates it
+// Opens `name` (split_path first; its whole name goes to DOS): mode 3 (kOpenCreate) creates it
 // (normal attribute, truncating an existing file), any other mode opens it
 // with that DOS access mode (0 = read). The DOS handle, or -1 for an empty
 // name or when DOS refused (dos_error() tells why). Nothing shown.
@@ -136,14 +124,5 @@ int save_buffer(int clear_after);
 // message 16 when the whole file would not fit in the buffer's offsets:
 // nothing was read.
 int insert_file(const char* name);
-
-// File Write: lets the user choose the part of the buffer (the chooser opens
-// on "Tag") and writes it to `name`, after question 9 when the file exists,
-// with the ^Z end mark when append_eof is set; the cursor goes back where it
-// was. 1 when written (an interruption ends it early, the file written so
-// far); the chooser's result (0 or less) when the choice was cancelled; 0
-// after message 10 when the file cannot be created, or message 12 when a
-// write failed (the file stays as far as written).
-std::int32_t write_range(const char* name);
 
 }  // namespace nib

@@ -2,9 +2,9 @@
 // cursor (File Read).
 #include <cstdint>
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/files/block_load.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/platform/dos.h"
@@ -75,7 +75,7 @@ int load_file(const char* name) {
   b.dos_text = 0;  // a new file is a Unix file
   if (is_empty_name(name)) return 0;
   if (!make_file_names(name)) {
-    show_error(kMsgCannotCreate);
+    show_error(MSG_CANNOT_CREATE);
     return 0;
   }
   const int handle = open_file(b.file_name, DOS_READ);
@@ -84,13 +84,13 @@ int load_file(const char* name) {
     // A file that exists but cannot be read is not a new file: saving over
     // it would throw its text away.
     if (!nothing_there(dos_error())) {
-      show_error(kMsgCannotFind);
+      show_error(MSG_CANNOT_FIND);
       return 0;
     }
-    show_message_with(kMsgNewFile, b.file_name);
+    show_message_with(MSG_NEW_FILE, b.file_name);
   } else if (too_large(handle, 0)) {
     dos_close(handle);
-    show_error(kMsgPartlyRead);
+    show_error(MSG_PART_READ);
     return 0;
   }
   // Where no save could be made the file is still shown, but without a file
@@ -100,14 +100,14 @@ int load_file(const char* name) {
   if (handle < 0) {
     // "NEW FILE" stays on the message line for the user to see.
     redraw_window();
-    if (!writable) show_error(kMsgCannotCreate);
+    if (!writable) show_error(MSG_CANNOT_CREATE);
     return b.has_file;
   }
 
   b.dos_text = dos_file(handle) ? 1 : 0;
   BlockLoad load;
   load.dos = b.dos_text != 0;
-  show_message_with(kMsgLoadingFile, b.file_name);
+  show_message_with(MSG_LOADING, b.file_name);
   bool drawn = false;
   std::int32_t lines = 0;  // newlines read, until the first screenful is drawn
   int blocks = 0;          // blocks read, until then
@@ -130,7 +130,7 @@ int load_file(const char* name) {
     }
     c = chunk_link_after(c);
     if (c == nullptr) {
-      show_error(kMsgPartlyRead);
+      show_error(MSG_PART_READ);
       b.has_file = 0;
       break;
     }
@@ -142,7 +142,7 @@ int load_file(const char* name) {
   } else {
     redraw_window();
   }
-  if (!writable) show_error(kMsgCannotCreate);  // over the text, which is there to read
+  if (!writable) show_error(MSG_CANNOT_CREATE);  // over the text, which is there to read
   show_dropped(load);
   return b.has_file;
 }
@@ -154,7 +154,7 @@ int insert_file(const char* name) {
   if (handle < 0) return 0;
   if (too_large(handle, b.length)) {
     dos_close(handle);
-    show_error(kMsgPartlyRead);
+    show_error(MSG_PART_READ);
     return -1;
   }
   const std::int32_t before = b.length;
@@ -162,12 +162,12 @@ int insert_file(const char* name) {
   load.dos = dos_file(handle);
   TextChunk* c = b.cursor.chunk;
   if (!chunk_split(b.cursor)) {
-    show_error(kMsgPartlyRead);
+    show_error(MSG_PART_READ);
   } else {
     while (load_block(handle, c, &load) && !check_interrupt()) {
       TextChunk* next = chunk_link_after(c);
       if (next == nullptr) {
-        show_error(kMsgPartlyRead);
+        show_error(MSG_PART_READ);
         break;
       }
       c = next;

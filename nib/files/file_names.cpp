@@ -6,23 +6,17 @@
 #include <cstring>
 #include <string>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/platform/ascii.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_host_names.h"
 
 namespace nib {
 
-char dir_part[PATH_BYTES];
-char base_part[PATH_BYTES];
-char ext_part[PATH_BYTES];
-char open_name[PATH_BYTES];
-
 static_assert(PATH_BYTES == FILE_NAME_BYTES, "the name fields hold every composed name");
 
 namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A bounded string under construction: ok() until something did not fit.
 class PathText {
@@ -67,16 +61,16 @@ int compose(char* dest, const char* dir, const char* base, const char* ext) {
 
 // The directory that receives backups and temporary files: settings.
 // backup_dir on the file's drive when it names an existing directory
-// (ending in '\'), else the file's own directory (dir_part). A drive letter
+// (ending in '\'), else the file's own directory `own_dir`. A drive letter
 // in the setting is taken when it is the file's drive; a backup on another
 // drive could not be renamed into place, so the file's directory is used.
-void backup_directory(char drive, char* dir) {
-  std::strcpy(dir, dir_part);
+void backup_directory(char drive, const char* own_dir, char* dir) {
+  std::strcpy(dir, own_dir);
   char setting[sizeof settings.backup_dir + 1] = {};
   std::memcpy(setting, settings.backup_dir, sizeof settings.backup_dir);
   const char* wanted = setting;
   if (wanted[0] != '\0' && wanted[1] == ':') {
-    if (lower(wanted[0]) != drive) return;
+    if (ascii_lower(wanted[0]) != drive) return;
     wanted += 2;
   }
   if (wanted[0] == '\0') return;
@@ -103,7 +97,7 @@ int full_path(char* dest, const char* source) {
   PathText t;
   char drive;
   if (source[0] != '\0' && source[1] == ':') {
-    drive = lower(source[0]);
+    drive = ascii_lower(source[0]);
     source += 2;
   } else {
     drive = static_cast<char>('a' + dos_get_drive());
@@ -114,11 +108,11 @@ int full_path(char* dest, const char* source) {
     t.put('\\');
     char cwd[256];
     if (dos_get_cwd(drive - 'a', cwd, sizeof cwd) == 0 && cwd[0] != '\0') {
-      for (const char* c = cwd; *c; ++c) t.put(lower(*c));
+      for (const char* c = cwd; *c; ++c) t.put(ascii_lower(*c));
       t.put('\\');
     }
   }
-  for (; *source != '\0' && *source != ' '; ++source) t.put(*source == '/' ? '\\' : lower(*source));
+  for (; *source != '\0' && *source != ' '; ++source) t.put(*source == '/' ? '\\' : ascii_lower(*source));
   return t.store(dest);
 }
 
@@ -175,16 +169,14 @@ void normalise_path(char* path) {
   *w = '\0';
 }
 
-int split_path(const char* path) {
+SplitPath split_path(const char* path) {
+  SplitPath out{};
   std::size_t n = 0;
   std::size_t base = 0;       // where the base name starts
   std::ptrdiff_t dot = -1;    // the last dot after it, or -1
   for (; static_cast<unsigned char>(path[n]) > ' '; ++n) {
-    if (n + 1 >= PATH_BYTES) {
-      n = 0;
-      break;
-    }
-    open_name[n] = path[n];
+    if (n + 1 >= PATH_BYTES) return SplitPath{};
+    out.whole[n] = path[n];
     if (path[n] == ':' || path[n] == '\\') {
       base = n + 1;
       dot = -1;
@@ -192,18 +184,13 @@ int split_path(const char* path) {
       dot = static_cast<std::ptrdiff_t>(n);
     }
   }
-  if (n == 0) {
-    open_name[0] = dir_part[0] = base_part[0] = ext_part[0] = '\0';
-    return 0;
-  }
-  open_name[n] = '\0';
+  if (n == 0) return SplitPath{};
   const std::size_t base_end = dot < 0 ? n : static_cast<std::size_t>(dot);
-  std::memcpy(dir_part, open_name, base);
-  dir_part[base] = '\0';
-  std::memcpy(base_part, open_name + base, base_end - base);
-  base_part[base_end - base] = '\0';
-  std::strcpy(ext_part, dot < 0 ? "" : open_name + dot + 1);
-  return 1;
+  std::memcpy(out.dir, out.whole, base);
+  std::memcpy(out.base, out.whole + base, base_end - base);
+  if (dot >= 0) std::strcpy(out.ext, out.whole + dot + 1);
+  out.ok = true;
+  return out;
 }
 
 int compose_file_names(const char* typed, char* file, char* temp, char* backup) {
@@ -214,16 +201,16 @@ int compose_file_names(const char* typed, char* file, char* temp, char* backup) 
   const bool ok = [&] {
     if (!full_path(file, dos.c_str())) return false;
     normalise_path(file);
-    split_path(file);
-    backup_directory(file[0], dir);
-    if (!compose(backup, dir, base_part, ext_part)) return false;
-    if (!compose(file, dir_part, base_part, ext_part)) return false;
+    const SplitPath parts = split_path(file);
+    backup_directory(file[0], parts.dir, dir);
+    if (!compose(backup, dir, parts.base, parts.ext)) return false;
+    if (!compose(file, parts.dir, parts.base, parts.ext)) return false;
     // Beside the file the backup needs an extension of its own.
     if (std::strcmp(backup, file) == 0 &&
-        !compose(backup, dir, base_part, std::strcmp(ext_part, "bak") == 0 ? "old" : "bak")) {
+        !compose(backup, dir, parts.base, std::strcmp(parts.ext, "bak") == 0 ? "old" : "bak")) {
       return false;
     }
-    return compose(temp, dir, base_part, std::strcmp(ext_part, "$$$") == 0 ? "!!!" : "$$$") != 0;
+    return compose(temp, dir, parts.base, std::strcmp(parts.ext, "$$$") == 0 ? "!!!" : "$$$") != 0;
   }();
   if (!ok) file[0] = temp[0] = backup[0] = '\0';
   return ok ? 1 : 0;

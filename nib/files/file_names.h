@@ -2,19 +2,20 @@
 // separators and 8.3 components ("c:\work\src\main.cpp"), expanded from
 // what the user types, split into their parts, and the temporary and backup
 // names a buffer saves through.
-//
-// The parts of the last split are kept in one set of scratch strings for the
-// whole program; every split_path overwrites them.
 #pragma once
 
 namespace nib {
 
 constexpr int PATH_BYTES = 80;  // every name here, with its NUL (the EditBuffer name fields)
 
-extern char dir_part[PATH_BYTES];   // drive and directory, ending in '\' (or ':'), or ""
-extern char base_part[PATH_BYTES];  // the name before the last dot of the last component
-extern char ext_part[PATH_BYTES];   // the text after that dot, without it, or ""
-extern char open_name[PATH_BYTES];  // the whole split name: what open_file hands to DOS
+// A name split into its parts.
+struct SplitPath {
+  bool ok;                  // false when the name was empty or did not fit (every part is then "")
+  char whole[PATH_BYTES];   // the whole name: what open_file hands to DOS
+  char dir[PATH_BYTES];     // drive and directory, ending in '\' (or ':'), or ""
+  char base[PATH_BYTES];    // the name before the last dot of the last component
+  char ext[PATH_BYTES];     // the text after that dot, without it, or ""
+};
 
 // Expands a typed name into `dest` (PATH_BYTES): the drive ("a:" + the
 // current drive when none is typed), then, unless the name starts with '\'
@@ -29,10 +30,9 @@ int full_path(char* dest, const char* source);
 // Other paths are left alone.
 void normalise_path(char* path);
 
-// Copies `path` into open_name up to the first character at or below space
-// and fills dir_part, base_part and ext_part from it. 1; 0 when the path is
-// empty or does not fit in PATH_BYTES (all four are then ""). Nothing shown.
-int split_path(const char* path);
+// `path` up to its first character at or below space, and its parts; not
+// ok when that is empty or does not fit in PATH_BYTES. Nothing shown.
+SplitPath split_path(const char* path);
 
 // Fills the current buffer's file_name, temp_name and backup_name from a
 // typed name: its host names made DOS names by the host layer (a blank or a

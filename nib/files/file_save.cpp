@@ -1,8 +1,8 @@
 // Saving the current buffer: the whole text to a temporary file of its own,
 // committed and closed, then the backup and the new text under the file's
 // name.
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/platform/dos.h"
@@ -29,11 +29,11 @@ int finish_temp(int handle) {
   }
   if (dos_commit(handle) != 0) {
     dos_close(handle);
-    show_error(kMsgWriteError);
+    show_error(MSG_WRITE_ERROR);
     return 0;
   }
   if (dos_close(handle) != 0) {
-    show_error(kMsgWriteError);
+    show_error(MSG_WRITE_ERROR);
     return 0;
   }
   return 1;
@@ -86,7 +86,7 @@ int replace_file(const SaveNames& n) {
   if (links > 0 && !make_backup(n, links > 1)) {
     // A full disk is one thing; a backup name taken by a directory or not
     // allowed is another.
-    show_error(dos_error() == DOS_DISK_FULL ? kMsgWriteError : kMsgCannotCreate);
+    show_error(dos_error() == DOS_DISK_FULL ? MSG_WRITE_ERROR : MSG_CANNOT_CREATE);
     return 0;
   }
   if (links > 1) {
@@ -95,11 +95,11 @@ int replace_file(const SaveNames& n) {
       return 1;
     }
     copy_into_file(n.backup, n.file);  // the old text back from its copy
-    show_error(kMsgWriteError);
+    show_error(MSG_WRITE_ERROR);
     return 0;
   }
   if (dos_replace(n.temp, n.file) != 0) {
-    show_error(kMsgWriteError);
+    show_error(MSG_WRITE_ERROR);
     return 0;
   }
   return 1;
@@ -118,13 +118,13 @@ int write_buffer_file() {
   const EditBuffer& b = current_buffer;
   SaveNames n;
   if (!save_names(&n) || !writable(n.file)) {
-    show_error(kMsgCannotCreate);
+    show_error(MSG_CANNOT_CREATE);
     return 0;
   }
   const int handle = dos_create_temp(n.temp, DOS_ATTR_NORMAL, n.backup);
   if (handle < 0) {
     forget_remembered_file();
-    show_error(kMsgCannotCreate);
+    show_error(MSG_CANNOT_CREATE);
     return 0;
   }
   bool written = true;
@@ -157,9 +157,9 @@ int save_buffer(int clear_after) {
   EditBuffer& b = current_buffer;
   if (b.length != 0) {
     if (!b.has_file) {
-      if (prompt_text(kMsgFileNameForBuffer, buffer_name_input) <= 0) return 0;
+      if (prompt_text(MSG_FILE_FOR_BUFFER, buffer_name_input) <= 0) return 0;
       if (!make_file_names(buffer_name_input)) {
-        show_error(kMsgCannotCreate);
+        show_error(MSG_CANNOT_CREATE);
         return 0;
       }
     }

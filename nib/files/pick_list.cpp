@@ -5,16 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "nib/config/settings.h"
-#include "nib/core/dispatch.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
-#include "nib/menus/menu.h"
+#include "nib/platform/ascii.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/screen_state.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr int kCell = 13;                          // 12 characters and a NUL; also the column width
 constexpr int kCells = CHUNK_TEXT_MAX / kCell;     // names the list buffer holds
-constexpr int kLastMacroCommand = 129;             // above it: commands run from the list (macros)
+constexpr int kLastMacroCommand = CMD_BUFFER_5;    // above it: commands run from the list (macros)
 constexpr int kPickHelpTopic = 15;                 // the help page of the pick list
 
 TextChunk* names = nullptr;  // the list buffer: one chunk, kept for the run
@@ -77,8 +78,7 @@ int collect(const char* pattern) {
     char* cell = name_at(n++);
     std::memset(cell, 0, kCell);
     for (int i = 0; i < kCell - 1 && f.name[i] != '\0'; ++i) {
-      const char c = f.name[i];
-      cell[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      cell[i] = ascii_lower(f.name[i]);
     }
   }
   dos_find_close(&f);
@@ -134,7 +134,7 @@ int choose() {
     if (to >= 0) {
       if (to != k) highlight(to);
     } else if (value < -kLastMacroCommand) {
-      dispatch_high(-value);
+      run_command(-value);
     }
   }
 }
@@ -153,12 +153,11 @@ int pick_file(char* input) {
   if (names == nullptr) names = chunk_alloc();
   name_count = names != nullptr ? collect(input) : 0;
   if (name_count == 0) {
-    show_error(kMsgCannotFind);
+    show_error(MSG_CANNOT_FIND);
     return 0;
   }
-  split_path(input);
   char dir[PATH_BYTES];
-  std::strcpy(dir, dir_part);
+  std::strcpy(dir, split_path(input).dir);
 
   EditBuffer& b = current_buffer;
   const std::int16_t saved_row = b.cursor_row, saved_depth = menu_depth;
@@ -172,7 +171,7 @@ int pick_file(char* input) {
   menu_depth = -1;
   pick_list_shown = 1;
   draw_pick_list();
-  show_message(kMsgSelectFile, 0);
+  show_message(MSG_PICK_FILE, 0);
   const int chosen = choose();
 
   int length = -1;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nib/core/launcher_area.h"
+#include "nib/base/launcher_area.h"
 #include "nib/core/program_info.h"
 #include "nib/launcher/command_tail.h"
 #include "nib/platform/dos.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "nib/menus/key_map.h"
+#include "nib/menus/key_names.h"
 
 namespace nib {
 
@@ -114,6 +114,15 @@ KeyCode key_of_name(std::string_view name) {
 const char* key_name(int index) {
   if (index < 0 || index >= kKeyMapSize || index == kKeyMapReserved) return nullptr;
   return kKeyNames[static_cast<std::size_t>(index)].data();
+}
+
+const char* key_name_of_command(int c) {
+  if (c == 0) return nullptr;
+  // Index order is control keys first, then scan-code order.
+  for (int i = 0; i < kKeyMapSize; ++i) {
+    if (i != kKeyMapReserved && settings.key_map[static_cast<std::size_t>(i)] == c) return key_name(i);
+  }
+  return nullptr;
 }
 
 }  // namespace nib

@@ -84,17 +84,4 @@ int build_bar(int m);
 // no bar highlighted, no box open.
 void init_menus();
 
-// Set while the bar has a highlighted item; cleared when a command runs
-// from it or a pull-down opens.
-extern std::int16_t bar_active;
-
-// Draws the bar's highlighted item again over the bar text (the redraw of
-// the bar row calls it while bar_active is set).
-void highlight_bar_item();
-
-// The help page of the highlighted item's command or of the running
-// command (the dispatcher sets it around every command); the pages are
-// command_help_page's (nib/core/command_codes.h).
-extern std::int16_t help_topic;
-
 }  // namespace nib

@@ -2,22 +2,22 @@
 // Ctrl Q menus and the choice bars. Items are highlighted in turn; Right
 // and Left move between them, and between the pull-downs of the menu bar
 // once one of them was left sideways.
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
-#include "nib/core/dispatch.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 
 namespace nib {
 
-std::int16_t bar_active = 0;
 
 namespace {
 
@@ -36,7 +36,7 @@ bool drops_down(int code) { return code < 0 || asks_for_range(code); }
 void highlight(int m, int k) {
   const MenuItem& item = menu_items(m)[static_cast<std::size_t>(k)];
   menu_view.current_item = static_cast<std::int16_t>(k);
-  bar_active = 1;
+  menu_view.bar_active = 1;
   take_help_topic(item.code);
   set_line_text(LINE_MENUHELP, item.help);
   touch_line(LINE_MENUHELP);
@@ -53,10 +53,10 @@ int choose(int m, int k, int initial) {
   const MenuItem& item = menu_items(m)[static_cast<std::size_t>(k)];
   if (item.code > 0) {
     if (!asks_for_range(item.code)) {
-      bar_active = 0;
+      menu_view.bar_active = 0;
       touch_line(LINE_MENUBAR);
     }
-    return dispatch_command(item.code);
+    return run_command(item.code);
   }
   if (item.code < 0) return open_menu(-item.code, initial);
   return k + 1;
@@ -81,7 +81,7 @@ BarKey read_bar_key(int m, int count, int current) {
   if (v == -CMD_BACKSPACE || v == -CMD_LEFT) return {BarAction::MOVE, -1};
   if (v < 0) {
     if (-v > kLastLowCommand) {
-      dispatch_high(-v);
+      run_command(-v);
     } else if (-v >= CMD_MENU_FILE && -v <= CMD_MENU_TEXT) {
       defer_input(v);
       return {BarAction::LEAVE, 0};
@@ -155,21 +155,15 @@ int build_bar(int m) {
     }
     menu_view.item_col[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(start);
     menu_view.item_hot[static_cast<std::size_t>(j)] = hot;
+    menu_view.item_len[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(col - start);
     if (col < kBarCols) text[col++] = ' ';
   }
   text[col] = '\0';
   menu_view.item_col[static_cast<std::size_t>(n)] = 0;
   menu_view.item_hot[static_cast<std::size_t>(n)] = 0;
+  menu_view.item_len[static_cast<std::size_t>(n)] = 0;
   set_line_text(LINE_MENUBAR, text);
   return n;
-}
-
-void highlight_bar_item() {
-  if (shown_bar == 0 || bar_row() == kNoRow) return;
-  const int k = menu_view.current_item;
-  move_cursor(menu_view.item_col[static_cast<std::size_t>(k)], bar_row());
-  set_attribute(colour(COL_MENUBAR_SEL));
-  draw_text(item_name(shown_bar, k));
 }
 
 int run_bar(int m, int i, int pending, int pending_item) {
@@ -192,12 +186,12 @@ int run_bar(int m, int i, int pending, int pending_item) {
     // A command asks through the part-of-buffer list: it drops under
     // Delete, and its answer goes back to the command, not to Delete.
     highlight(m, k);
-    bar_active = 0;
+    menu_view.bar_active = 0;
     result = open_menu(pending, pending_item);
   }
 
   help_topic = saved_topic;
-  bar_active = 0;
+  menu_view.bar_active = 0;
   shown_bar = saved_bar;
   if (saved_bar != 0) {
     build_bar(saved_bar);  // the bar this one opened over shows again

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/help_standin.h"
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
-#include "nib/core/dispatch.h"
-#include "nib/menus/key_map.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
+#include "nib/menus/key_names.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_items.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
@@ -223,7 +223,7 @@ int run_box(int m, int i) {
     beep();
     return MENU_LEFT;
   }
-  const bool sideways = bar_active != 0;
+  const bool sideways = menu_view.bar_active != 0;
   const std::int16_t saved_topic = help_topic;
   const MenuView saved_view = menu_view;
   const Box b = place_box(m);
@@ -241,7 +241,7 @@ int run_box(int m, int i) {
   std::vector<std::uint16_t> under(static_cast<std::size_t>((a.bottom - a.top + 1) * (a.right - a.left + 1)));
   if (text_rows_pending()) redraw_rows(REDRAW_FINISH, 0, 0);  // the cells under it as they are to be
   save_box(under.data(), a.top, a.left, a.bottom, a.right);
-  bar_active = 0;
+  menu_view.bar_active = 0;
   int current = i > 0 && i < b.count ? i : 0;
   int shown = current;  // the item drawn highlighted
   draw_box(b, current);
@@ -266,7 +266,7 @@ int run_box(int m, int i) {
     move_highlight(b, shown, current);
     set_attribute(colour(COL_TEXT));
     const int code = items[static_cast<std::size_t>(k)].code;
-    const int r = code > 0 ? dispatch_command(code) : code < 0 ? open_menu(-code, 0) : k + 1;
+    const int r = code > 0 ? run_command(code) : code < 0 ? open_menu(-code, 0) : k + 1;
     // A result closes the box unless it only moves a bar this box is not
     // under (r + m > 0 passes choices and command results, not -109 or -106).
     if (r != 0 && r + m > 0) {

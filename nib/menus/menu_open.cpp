@@ -3,12 +3,13 @@
 // and the state every menu shares.
 #include <array>
 
-#include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/key_taps.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/status_line.h"
 
@@ -16,7 +17,6 @@ namespace nib {
 
 BoxStack box_stack{};
 std::int16_t shown_bar = 0;
-std::int16_t help_topic = 0;
 
 namespace {
 
@@ -53,7 +53,7 @@ void take_help_topic(int code) {
 
 int open_menu(int m, int i) {
   if (m < 1 || m > kMenus) return MENU_LEFT;
-  if (menu_depth == 0 && rec_macro >= 0) macro_menu_opened();
+  if (menu_depth == 0 && macro_status.recording >= 0) key_taps.macro_menu_opened();
   int col = 0, row = 0;
   // From the text a pull-down of the menu bar drops down from the bar.
   int pending = 0;
@@ -93,7 +93,7 @@ void init_menus() {
   menu_view = MenuView{};
   box_stack = BoxStack{};
   shown_bar = 0;
-  bar_active = 0;
+  menu_view.bar_active = 0;
   build_bar(MENU_BAR);
 }
 

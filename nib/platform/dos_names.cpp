@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "nib/platform/ascii.h"
+
 namespace nib {
 
 namespace {
@@ -16,7 +18,7 @@ std::string name_chars(std::string_view s, std::size_t limit) {
   std::string out;
   for (unsigned char c : s) {
     if (out.size() == limit) break;
-    if (dos_name_char(c)) out += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (dos_name_char(c)) out += static_cast<char>(ascii_upper(c));
   }
   return out;
 }
@@ -51,7 +53,7 @@ std::array<char, 11> fcb_form(std::string_view s, bool pattern) {
         while (n < width[p]) f[start[p] + n++] = '?';
         break;
       }
-      f[start[p] + n++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+      f[start[p] + n++] = ascii_upper(c);
     }
   }
   return f;
@@ -61,8 +63,7 @@ std::array<char, 11> fcb_form(std::string_view s, bool pattern) {
 
 std::string dos_upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  for (char& c : out) c = ascii_upper(c);
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+#include "nib/platform/ascii.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_errors.h"
 
@@ -66,8 +67,7 @@ bool is_directory(const std::string& host) {
 // "C:\KESTRUM\" -> drive and parts; false when it names no drive.
 bool parse_mount_dos(const std::string& text, char* drive, std::vector<std::string>* parts) {
   if (text.size() < 2 || text[1] != ':') return false;
-  char d = text[0];
-  if (d >= 'a' && d <= 'z') d = static_cast<char>(d - 32);
+  const char d = ascii_upper(text[0]);
   if (d < 'A' || d > 'Z') return false;
   *drive = d;
   parts->clear();
@@ -337,8 +337,7 @@ int ns_parse(const char* path, DosPath* out) {
   if (s.empty()) return fail(DOS_PATH_NOT_FOUND);
   char drive = 'C';
   if (s.size() >= 2 && s[1] == ':') {
-    drive = s[0];
-    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 32);
+    drive = ascii_upper(s[0]);
     if (drive < 'A' || drive > 'Z' || !ns_drive_exists(drive)) return fail(DOS_INVALID_DRIVE);
     s = s.substr(2);
   }

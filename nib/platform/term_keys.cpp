@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "nib/platform/ascii.h"
+
 namespace nib {
 
 namespace {
@@ -89,7 +91,7 @@ void drop(TermKeyReader* r, int n) {
 }
 
 KeyCode alt_key(int ch) {
-  if (ch >= 'A' && ch <= 'Z') ch += 'a' - 'A';
+  ch = ascii_lower(ch);
   if (ch >= 'a' && ch <= 'z') return static_cast<KeyCode>(KEYCODE_EXTENDED + kAltLetter[ch - 'a']);
   if (ch >= '1' && ch <= '9') return static_cast<KeyCode>(KEYCODE_EXTENDED + kAltDigit1 + (ch - '1'));
   if (ch == '0') return KEYCODE_EXTENDED + kAltDigit0;

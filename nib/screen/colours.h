@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 
 namespace nib {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/platform/console.h"
 #include "nib/platform/host_clock.h"
 #include "nib/platform/interrupt.h"
@@ -95,7 +95,7 @@ int display_open() {
   if (!video->open(want_rows, mono)) return 0;
   display.is_open = 1;
   display.saved_mode = 3;
-  display.monochrome = mono ? 1 : 0;
+  display.monochrome = mono;
   display.video_segment = mono ? 0xB000 : 0xB800;
   display.snow_check = 0;
   settings.screen_last_row = static_cast<std::int16_t>(want_rows - 1);

@@ -16,18 +16,18 @@
 namespace nib {
 
 struct DisplayState {
-  std::uint8_t is_open;         // set between display_open and display_close
+  bool is_open;                 // set between display_open and display_close
   std::uint8_t saved_mode;      // the mode found at open (3: the terminal's text screen)
   std::uint16_t saved_shape;    // the cursor shape found at open, put back at close
   std::int16_t cur_row;         // logical cursor row: where the next cell is written
   std::int16_t cur_col;         // logical cursor column
   std::uint8_t hw_row;          // row the hardware cursor was last put on; kHiddenRow: hidden
   std::uint8_t hw_col;          // column the hardware cursor was last put on
-  std::uint8_t cursor_shown;    // the hardware cursor is visible
+  bool cursor_shown;            // the hardware cursor is visible
   std::uint8_t attribute;       // attribute of cells written from now on
   std::uint16_t video_segment;  // 0xB800 colour, 0xB000 monochrome (never 0: cells are always direct)
-  std::uint8_t snow_check;      // always 0 here: no retrace to wait for
-  std::uint8_t monochrome;      // the display is monochrome (mode 7 or 15)
+  bool snow_check;              // always false here: no retrace to wait for
+  bool monochrome;              // the display is monochrome (mode 7 or 15)
 };
 
 extern DisplayState display;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/screen/display.h"
 #include "nib/screen/reserved_rows.h"
 

@@ -2,12 +2,10 @@
 // it. The host layer raises the interrupt flag (Ctrl-\ and SIGINT: 1, a
 // device error: 2); nothing is reported until check_interrupt runs in the
 // main flow.
-#include "nib/commands/key_log_standin.h"
-#include "nib/commands/macro_standin.h"
-#include "nib/core/startup_standins.h"
 #include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/screen_state.h"
@@ -26,7 +24,7 @@ int check_interrupt() {
     // A signal ends the editor: the operation stops as after a break, and
     // the next key wait (get_input) runs the emergency exit outside it.
     pending_key = 0;
-    if (macro_playing()) cancel_playback();
+    if (macro_status.playing) key_taps.cancel_playback();
     return 1;
   }
   const std::int16_t flag = interrupt_flag();
@@ -36,8 +34,8 @@ int check_interrupt() {
   pending_key = 0;
   if (reporting) return 0;
   reporting = true;
-  if (macro_playing()) cancel_playback();  // (it updates the status line)
-  if (key_log_replaying()) close_key_logs();
+  if (macro_status.playing) key_taps.cancel_playback();  // (it updates the status line)
+  if (key_taps.key_log_replaying()) key_taps.close_key_logs();
   show_error(message);
   clear_interrupt_flag();
   pending_key = 0;

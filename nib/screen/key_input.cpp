@@ -3,16 +3,16 @@
 // while no key waits.
 #include "nib/screen/key_input.h"
 
-#include "nib/commands/key_log_standin.h"
-#include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
-#include "nib/menus/key_map.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/key_map.h"
+#include "nib/base/settings.h"
 #include "nib/platform/interrupt.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/screen_state.h"
 #include "nib/screen/status_line.h"
-#include "nib/text/window.h"
 
 namespace nib {
 
@@ -37,7 +37,7 @@ void place_cursor(int mode) {
 }
 
 // The text window waits to be drawn, and owns the screen.
-bool window_to_draw() { return text_rows_pending() && menu_depth != -1; }
+bool window_to_draw() { return window_hooks.rows_pending() && menu_depth != -1; }
 
 }  // namespace
 
@@ -86,12 +86,12 @@ int get_input(int mode) {
     }
     int raw = pending_key;
     pending_key = 0;
-    if (macro_playing()) {
+    if (macro_status.playing) {
       // Macro entries are stored translated: the value taken is the result.
-      if (const int next = macro_next_entry()) {
+      if (const int next = key_taps.macro_next_entry()) {
         pending_key = next;
       } else {
-        macro_end_reached();
+        key_taps.macro_end_reached();
       }
       result = raw;
       break;
@@ -115,10 +115,10 @@ int get_input(int mode) {
       update_status();
       first_pass = pending_key != 0;  // the status line yielded to a key: look again
     }
-    if (window_to_draw()) redraw_rows(REDRAW_PENDING, 0, 0);
+    if (window_to_draw()) window_hooks.draw_rows();
     place_cursor(mode);
   }
-  if (result != INPUT_NOTHING) macro_record(result);
+  if (result != INPUT_NOTHING) key_taps.macro_record(result);
   return result;
 }
 

@@ -13,20 +13,10 @@
 #include <array>
 #include <cstdint>
 
+#include "nib/base/input_values.h"
 #include "nib/platform/keycode.h"
 
 namespace nib {
-
-// Input modes, the argument of get_input.
-constexpr int INPUT_EDIT = 0;    // the main loop
-constexpr int INPUT_PROMPT = 1;  // line input and questions
-constexpr int INPUT_MENU = 2;    // menu bar and pull-down menus
-constexpr int INPUT_WAIT = -1;   // waiting for Esc after an error message
-
-// get_input results besides characters (1-255) and negated command codes.
-constexpr int INPUT_NOTHING = 0;         // an unbound key: read again
-constexpr int INPUT_CANCEL = -255;       // Esc in a prompt or menu, a deferred command, an interrupt
-constexpr int INPUT_MOUSE_CANCEL = -254;  // a click the help viewer or the pick list handles
 
 // The next input item in `mode`:
 //   * a mode of 0 or below clears sticky_cancel; above 0 a set sticky_cancel

@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "nib/core/dispatch.h"
+#include "nib/base/command_codes.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
@@ -156,7 +157,7 @@ bool edit(int c) {
 void run_inside(int c) {
   const Prompt saved = in;
   const auto saved_text = line_text[LINE_PROMPT];
-  dispatch_high(c);
+  run_command(c);
   in = saved;
   line_text[LINE_PROMPT] = saved_text;
   prompt_active = 1;

@@ -3,16 +3,17 @@
 
 #include <cstdio>
 
-#include "nib/commands/macro_standin.h"
-#include "nib/core/command_codes.h"
-#include "nib/config/help_standin.h"
-#include "nib/menus/menu.h"
+#include "nib/base/command_codes.h"
+#include "nib/platform/ascii.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/reserved_rows.h"
 
 namespace nib {
 
+std::int16_t help_topic = 0;
 std::int16_t message_claim = -1;
 
 namespace {
@@ -76,7 +77,7 @@ int show_error(int a) {
   place_edit_cursor();
   show_cursor();
   beep();
-  if (macro_playing()) cancel_playback();
+  if (macro_status.playing) key_taps.cancel_playback();
   check_interrupt();
   while (get_input(INPUT_WAIT) != INPUT_CANCEL) {
   }
@@ -106,13 +107,13 @@ int ask(int a) {
       answer = answer_yes;
     } else if (v < 0) {
       // A command key during playback only stops the macro; ask again.
-      if (macro_playing()) {
-        cancel_playback();
+      if (macro_status.playing) {
+        key_taps.cancel_playback();
       } else {
         answer = answer_no;
       }
     } else if (v > 0) {
-      answer = v >= 'A' && v <= 'Z' ? v - 'A' + 'a' : v;
+      answer = ascii_lower(v);
     }
   }
   clear_message();

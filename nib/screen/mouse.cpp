@@ -4,17 +4,16 @@
 // right button).
 #include "nib/screen/mouse.h"
 
-#include "nib/config/settings.h"
-#include "nib/core/dispatch.h"
-#include "nib/files/edit_buffer.h"
-#include "nib/menus/menu.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/screen_state.h"
 #include "nib/screen/status_line.h"
-#include "nib/text/window.h"
 
 namespace nib {
 
@@ -91,7 +90,7 @@ bool in_box(const Cell& at) {
 // Enter on it, 0 (and the walk dropped) once that box no longer reads.
 KeyCode click_walk() {
   const Cell at{mouse_layer.click_row, mouse_layer.click_col};
-  const bool box_reads = menu_depth > 0 && menu_view.box_open && !bar_active && !prompt_open() && in_box(at);
+  const bool box_reads = menu_depth > 0 && menu_view.box_open && !menu_view.bar_active && !prompt_open() && in_box(at);
   const int highlighted = menu_view.box_row + menu_view.current_item;
   if (box_reads && at.row < highlighted) return KEYCODE_UP;
   if (box_reads && at.row > highlighted) return KEYCODE_DOWN;
@@ -107,10 +106,7 @@ KeyCode toward(int target, int current) {
 
 // Moves the cursor onto the character shown at `at`.
 void cursor_to_cell(const Cell& at) {
-  const int column = at.col + current_buffer.left_col;
-  goto_line(at.row + current_buffer.top_line - window_top_row);
-  while (current_buffer.cursor_col + current_buffer.left_col < column && cursor_right()) {
-  }
+  window_hooks.cursor_to_cell(at.row + current_buffer.top_line - window_top_row, at.col + current_buffer.left_col);
   move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
   update_status();
 }
@@ -120,7 +116,7 @@ KeyCode right_pressed(const Cell& at) {
   if (menu_depth != 0 || prompt_open()) return kEsc;
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
-  dispatch_high(CMD_BLOCK_START);
+  run_command(CMD_BLOCK_START);
   right_in_text = true;
   return kActed;
 }
@@ -141,7 +137,7 @@ KeyCode left_pressed(const Cell& at) {
     return kActed;
   }
   if (at.row > 0) {
-    if (menu_view.box_open && !bar_active) {
+    if (menu_view.box_open && !menu_view.bar_active) {
       if (in_box(at)) {
         mouse_layer.click_row = static_cast<std::int16_t>(at.row);
         mouse_layer.click_col = static_cast<std::int16_t>(at.col);
@@ -150,7 +146,7 @@ KeyCode left_pressed(const Cell& at) {
       if (menu_depth == 2 && !menubar_mode) queue(kEsc);  // the bar closes too
       return kEsc;
     }
-    return bar_active ? kEsc : 0;
+    return menu_view.bar_active ? kEsc : 0;
   }
   if (item < 0) return 0;
   if (menu_depth != 2) return hot_letter(item);
@@ -174,7 +170,7 @@ KeyCode pointer_moved() {
   const bool left_held = (buttons & 1) != 0;
   if (at.row == 0) {
     if (menu_depth != 0) {
-      return menu_depth != 2 && bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
+      return menu_depth != 2 && menu_view.bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
     }
     // The prompt cursor would follow the pointer here with Left and Right;
     // line input does not say where its cursor is, so it stays.
@@ -186,7 +182,7 @@ KeyCode pointer_moved() {
     return 0;
   }
   KeyCode result = 0;
-  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && !bar_active && mouse_state == 1 && in_box(at)) {
+  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && !menu_view.bar_active && mouse_state == 1 && in_box(at)) {
     const int highlighted = menu_view.box_row + menu_view.current_item;
     result = at.row < highlighted ? KEYCODE_UP : at.row > highlighted ? KEYCODE_DOWN : 0;
   }
@@ -213,7 +209,7 @@ KeyCode pointer_moved() {
     mouse_layer.drag_limited = 0;
     mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
   }
-  if (mouse_layer.hover_opened && bar_active && !menubar_mode) result = kEsc;  // leaving row 0 closes it
+  if (mouse_layer.hover_opened && menu_view.bar_active && !menubar_mode) result = kEsc;  // leaving row 0 closes it
   mouse_layer.hover_opened = 0;
   return result;
 }
@@ -232,7 +228,7 @@ KeyCode poll_once() {
   if (right_released) right_in_text = false;
   if (marks && in_main_loop() && in_text_window(cell_of(x, y))) {
     cursor_to_cell(cell_of(x, y));  // a right-button drag marks the block
-    dispatch_high(CMD_BLOCK_END);
+    run_command(CMD_BLOCK_END);
     show_cursor();
     return kActed;
   }

@@ -23,8 +23,13 @@ constexpr int kMenuViewItems = 40;
 struct MenuView {
   std::array<std::uint8_t, kMenuViewItems + 1> item_col;  // start column of each bar item
   std::array<char, kMenuViewItems + 1> item_hot;          // hot letter of each bar item, 0 after the last
+  std::array<std::uint8_t, kMenuViewItems + 1> item_len;  // columns of each bar item in the bar text
+  // The bar has a highlighted item (current_item), which the redraw of the
+  // bar row draws again over the bar text; cleared when a command runs from
+  // it or a pull-down opens.
+  bool bar_active;
   std::int16_t current_item;  // the highlighted item of the bar or of the open box
-  std::uint8_t box_open;      // a pull-down box is open
+  bool box_open;              // a pull-down box is open
   std::int16_t box_col;       // the open box's first item: column
   std::int16_t box_row;       // and row
   std::int16_t box_height;    // rows of the box from box_row (items, separator, help)
@@ -36,8 +41,8 @@ constexpr int kClickQueueMax = 8;
 struct MouseLayer {
   std::array<KeyCode, kClickQueueMax> queue;  // key codes one click produced, answered last-in first-out
   std::int16_t queued;                        // codes in `queue`
-  std::uint8_t hover_opened;                  // the bar opened because the pointer rested on row 0
-  std::uint8_t drag_limited;                  // the pointer's vertical range is limited during a drag
+  bool hover_opened;                          // the bar opened because the pointer rested on row 0
+  bool drag_limited;                          // the pointer's vertical range is limited during a drag
   // A click on an item of the open box that was not highlighted: the
   // highlight is walked there (Up or Down, one a read), then Enter chooses
   // it. A terminal reports a click with no motion before it, where the PC's

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-#include "nib/core/startup_standins.h"
-#include "nib/files/edit_buffer.h"
-#include "nib/menus/menu.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/error_box.h"
+#include "nib/screen/key_input.h"
 #include "nib/screen/line_input.h"
+#include "nib/screen/mouse.h"
 #include "nib/screen/screen_state.h"
 
 namespace nib {
@@ -66,6 +66,18 @@ void draw_status_part(int row) {
   draw_text(status + col);
 }
 
+// The bar's highlighted item, drawn again from the bar text `text` on `row`
+// in the selected item's colour.
+void highlight_bar_item(const char* text, int row) {
+  const auto k = static_cast<std::size_t>(menu_view.current_item);
+  if (k > kMenuViewItems || menu_view.item_len[k] == 0) return;
+  char item[kLineChars + 1] = {};
+  std::memcpy(item, text + menu_view.item_col[k], menu_view.item_len[k]);
+  move_cursor(menu_view.item_col[k], row);
+  set_attribute(colour(COL_MENUBAR_SEL));
+  draw_text(item);
+}
+
 // Draws the text of `kind`, the owner of `row`, from column 0 of the row in
 // the kind's colour.
 void draw_row(int kind, int row, int shared_row) {
@@ -73,7 +85,7 @@ void draw_row(int kind, int row, int shared_row) {
   switch (kind) {
     case LINE_MENUBAR:
       finish_row(draw_highlighted(text));
-      if (bar_active) highlight_bar_item();
+      if (menu_view.bar_active) highlight_bar_item(text, row);
       break;
     case LINE_MENUHELP:
       finish_row(draw_text(text));
@@ -154,7 +166,7 @@ void invalidate_reserved_rows() {
 
 int redraw_lines() {
   if (pending_key != 0) return 0;
-  const bool was_shown = display.cursor_shown != 0;
+  const bool was_shown = display.cursor_shown;
   bool drawing = false;
   auto start_drawing = [&] {
     if (!drawing) hide_cursor();

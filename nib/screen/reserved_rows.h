@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 
 namespace nib {
 

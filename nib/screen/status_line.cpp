@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
-#include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/message_table.h"
+#include "nib/base/settings.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
-#include "nib/screen/message_table.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 
@@ -22,8 +22,8 @@ constexpr char kStatusFormat[] = "%6ld:%4ld:%3d %c %-8.8s %-10.10s\xAE%40.40s\xA
 
 // ' ', the digit of the macro being recorded, or 'P' during playback.
 char macro_indicator() {
-  if (macro_playing()) return message_text(MSG_PLAYBACK)[0];
-  if (rec_macro >= 0 && rec_macro <= 9) return static_cast<char>('0' + rec_macro);
+  if (macro_status.playing) return message_text(MSG_PLAYBACK)[0];
+  if (macro_status.recording >= 0 && macro_status.recording <= 9) return static_cast<char>('0' + macro_status.recording);
   return ' ';
 }
 

@@ -1,7 +1,7 @@
 // Chunk level of the text store: allocating, linking, splitting and merging.
 #include <cstring>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/text/store_alloc.h"
 #include "nib/text/text_store.h"
 

@@ -1,5 +1,5 @@
-// Deleting: characters, words and lines through the deletion buffer, and
-// Restore, which inserts the newest kept deletion again.
+// Deleting: characters, words and lines through the deletion buffer
+// (Restore, in nib/commands, inserts the newest kept deletion again).
 //
 // The deletion buffer, oldest deletion first:
 //
@@ -11,8 +11,6 @@
 // one fits and fewer than 99 are kept.
 #include <cstring>
 
-#include "nib/commands/search_standin.h"
-#include "nib/config/settings.h"
 #include "nib/text/char_class.h"
 #include "nib/text/editing.h"
 #include "nib/text/window.h"
@@ -99,40 +97,6 @@ int delete_lines(int n) {
   clear_row_from_cursor();
   if (n >= 1) redraw_rows(REDRAW_MARK, b.cursor_row, bottom_row());
   return 1;
-}
-
-int restore_deletion() {
-  const EditBuffer& b = current_buffer;
-  bool replacement_out = false;
-  if (last_replacement_len != 0) {
-    if (const int n = undo_replacement_check(); n > 0) {
-      text_delete(n, nullptr);
-      last_replacement_len = 0;
-      replacement_out = true;
-    }
-  }
-  if (del_sizes.count == 0) {
-    if (replacement_out) redraw_cursor_line();
-    return 0;
-  }
-  const std::int32_t n = del_sizes.sizes[static_cast<std::size_t>(--del_sizes.count)];
-  del_end -= n;
-  insert_or_report(del_end, n);  // the cursor stays in front of the text
-  if (redraw_cursor_line() <= n) redraw_rows(REDRAW_MARK, b.cursor_row, bottom_row());
-  return 1;
-}
-
-int backspace_command() {
-  if (!left_wrap()) return 0;
-  if (settings.overtype == 0) delete_char();
-  return 1;
-}
-
-int delete_eol_command() { return delete_lines(0); }
-
-int delete_line_command() {
-  line_start();
-  return delete_lines(0);
 }
 
 }  // namespace nib

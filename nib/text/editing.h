@@ -65,22 +65,13 @@ int delete_lines(int n);
 // in the deletion buffer when 1 <= n < 10000.
 void delete_saved(std::int32_t n);
 
-// Restore (124): a replacement still standing at the cursor is taken out
-// first; then the newest kept deletion is inserted at the cursor, the cursor
-// in front of it. 1 when a deletion came back; 0 when none was kept.
-int restore_deletion();
+// Overtype mode over a character of a line (not its newline, not the text's
+// end): typing and Tab then write over or move along the text.
+bool over_text();
 
-// The commands of this part; each answers 1 when it did something, 0 when
-// it did nothing (the menus look at it).
-int newline_command();      // Enter (46, 47)
-int tab_command();          // Tab (45)
-int open_line_command();    // a newline at the cursor, the cursor staying (112)
-int backspace_command();    // 116: left (across the line start with cursor wrap), then delete in insert mode
-int delete_eol_command();   // 118: delete_lines(0)
-int delete_line_command();  // 119: the whole line
-int insert_mode_command();    // 95
-int overtype_mode_command();  // 96
-int toggle_mode_command();    // 97
-int auto_indent_command();    // 16: auto-indent on or off
+// Enter's move: the cursor to the start of the next line, which may be the
+// empty line after the text's final newline (where the arrow keys never
+// go). 0 when there is no next line: the cursor is at its line's start.
+int enter_next_line();
 
 }  // namespace nib

@@ -1,10 +1,14 @@
 // Setting up the text store at start-up: the two side buffers and the first
-// chunk of every edit buffer.
-#include "nib/files/edit_buffer.h"
+// chunk of every edit buffer, and emptying a buffer.
+#include <cstring>
+
+#include "nib/base/edit_buffer.h"
 #include "nib/screen/message.h"
 #include "nib/screen/screen_state.h"
+#include "nib/screen/status_line.h"
 #include "nib/text/store_alloc.h"
 #include "nib/text/text_store.h"
+#include "nib/text/window.h"
 
 namespace nib {
 
@@ -53,6 +57,25 @@ void store_release() {
   store_free(block_text, SIDE_BUFFER_BYTES);
   del_text = del_end = block_text = nullptr;
   del_sizes.count = 0;
+}
+
+void reset_buffer() {
+  EditBuffer& b = current_buffer;
+  while (b.first_chunk->next != nullptr) chunk_unlink(b.first_chunk->next);
+  std::memset(static_cast<void*>(b.first_chunk), 0, sizeof(TextChunk));
+  b.cursor = TextPos{b.first_chunk, b.first_chunk->text};
+  b.top = b.cursor;
+  b.top_line = 0;
+  b.length = 0;
+  b.cursor_row = window_top_row;
+  cursor_home_col();
+  b.cursor_offset = 0;
+  b.marks.fill(0);
+  b.file_name[0] = '\0';
+  b.has_file = 0;
+  b.modified = 0;
+  b.dos_text = 0;
+  update_status();
 }
 
 }  // namespace nib

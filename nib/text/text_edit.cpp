@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/screen/message.h"
 #include "nib/text/text_store.h"
 

@@ -2,7 +2,7 @@
 // fixed-capacity chunks, positions in it, and insertion and deletion at the
 // current buffer's cursor.
 //
-// The store works on the current buffer (`current_buffer`, nib/files/
+// The store works on the current buffer (`current_buffer`, nib/base/
 // edit_buffer.h): its `first_chunk`, `cursor`, `top`, `cursor_offset`,
 // `length`, `marks` and `modified`. The chunk lists themselves never move;
 // switching buffers copies whole records.
@@ -20,38 +20,11 @@
 #include <array>
 #include <cstdint>
 
-// Test builds compile the same sources with a tiny capacity so that short
-// strings reach every split, merge and chunk boundary.
-#ifndef NIB_CHUNK_TEXT_MAX
-#define NIB_CHUNK_TEXT_MAX 2048
-#endif
+#include "nib/base/text_records.h"
 
 namespace nib {
 
-constexpr int CHUNK_TEXT_MAX = NIB_CHUNK_TEXT_MAX;  // characters one chunk holds
-constexpr int CHUNK_TEXT_AREA = CHUNK_TEXT_MAX + 2;  // text bytes: the characters and two zeros
-constexpr int SIDE_BUFFER_BYTES = 10001;             // deletion and block buffers: 10000 + 1
-
-// One block of a buffer's text. Allocated zero-filled, in one piece. The
-// links are host pointers, so the record is 2072 bytes on a 64-bit host
-// (2062 with 32-bit links); nothing stores it, only the text area is fixed.
-struct TextChunk {
-  TextChunk* next;              // following chunk; null in the last chunk
-  TextChunk* prev;              // preceding chunk; null in the first chunk
-  std::int16_t line_count;      // number of '\n' among the first `length` characters
-  std::int16_t length;          // characters of text, 0 to CHUNK_TEXT_MAX
-  char text[CHUNK_TEXT_AREA];   // the characters, then zero bytes to the end of the area
-};
-static_assert(CHUNK_TEXT_MAX <= 0x7FFF, "per-chunk counts are 16-bit");
-static_assert(sizeof(TextChunk::text) == CHUNK_TEXT_MAX + 2);
-
-// A position in one buffer's text. Normal when `ptr` addresses a character,
-// or the terminator of the last chunk (the end of the text); a position on
-// the terminator of a chunk that has a successor is not normal.
-struct TextPos {
-  TextChunk* chunk;  // the chunk that holds the position
-  char* ptr;         // into chunk->text, from its first character to index `length`
-};
+constexpr int SIDE_BUFFER_BYTES = 10001;  // deletion and block buffers: 10000 + 1
 
 // ---------------------------------------------------------------------------
 // Side buffers, allocated once by store_init and shared by all buffers.
@@ -186,6 +159,11 @@ std::int32_t text_copy(std::int32_t n, char* dst);
 // 1 on success; 0 after message 18 "No more room for text buffer" (nothing
 // stays allocated).
 int store_init();
+
+// Empties the current buffer: frees every chunk after the first, zeroes the
+// first, puts cursor and window at the start, clears marks, file name,
+// has_file and modified; redraws the status line.
+void reset_buffer();
 
 // Frees every chunk of the five buffers and both side buffers (a tidy end;
 // tests call it between set-ups). The slots are left without chunks.

@@ -1,12 +1,10 @@
 // Typing: characters in insert and overtype mode, word wrap at the right
-// margin, indenting to the left margin, Enter with auto-indent, Tab, opening
-// a line, and the mode switches.
+// margin, indenting to the left margin, and Enter's move to the next line.
 #include <array>
 #include <string>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/screen/display.h"
-#include "nib/screen/status_line.h"
 #include "nib/text/char_class.h"
 #include "nib/text/editing.h"
 #include "nib/text/window.h"
@@ -18,10 +16,6 @@ namespace {
 bool wrap_active() { return settings.right_margin > settings.left_margin; }
 
 char under_cursor() { return *current_buffer.cursor.ptr; }
-
-// Overtype mode over a character of a line (not its newline, not the text's
-// end): typing and Tab then write over or move along the text.
-bool over_text() { return settings.overtype != 0 && under_cursor() != '\n' && under_cursor() != '\0'; }
 
 // The cursor to the start of its line and down onto the next line's start.
 // 1, or 0 when there is no next line (the cursor stays at the line start).
@@ -69,9 +63,10 @@ void break_line_here() {
   indent_to_margin();
 }
 
-// Enter's move: the cursor to the start of the next line, which may be the
-// empty line after the text's final newline (where the arrow keys never
-// go). 0 when there is no next line: the cursor is at its line's start.
+}  // namespace
+
+bool over_text() { return settings.overtype != 0 && under_cursor() != '\n' && under_cursor() != '\0'; }
+
 int enter_next_line() {
   if (to_next_line_start()) return 1;
   TextPos next = current_buffer.cursor;
@@ -82,15 +77,6 @@ int enter_next_line() {
   goto_pos(next, 1);
   return 1;
 }
-
-// Insert (0) or overtype (1) mode; the status line shows it.
-int set_overtype(int on) {
-  settings.overtype = static_cast<std::int16_t>(on);
-  update_status();
-  return 1;
-}
-
-}  // namespace
 
 void insert_newline_here(int ch) {
   const char c = static_cast<char>(ch);
@@ -141,59 +127,6 @@ void type_char(int ch) {
     draw_char_here(ch);
   }
   cursor_right();
-}
-
-int newline_command() {
-  EditBuffer& b = current_buffer;
-  if (under_cursor() == '\0') insert_newline_here('\n');
-  if (settings.overtype == 0) insert_newline_here('\n');
-  // With no line to go to, the line the cursor is on must not get the
-  // indentation of the one above.
-  if (!enter_next_line()) return 1;
-  if (settings.autoindent == 0) return 1;
-  // The leading blanks of the line above, read without moving the cursor
-  // (which may stand on the text's end, where moving down cannot return).
-  TextPos p = b.cursor;
-  pos_step(p, -1);
-  pos_line_start(p);
-  std::array<char, kScreenCols> indent{};
-  std::int32_t n = 0;
-  for (; n <= right_col() && n < kScreenCols && (*p.ptr == ' ' || *p.ptr == '\t'); ++n) {
-    indent[static_cast<std::size_t>(n)] = *p.ptr;
-    pos_step(p, 1);
-  }
-  if (n == 0) return 1;
-  text_insert(n, indent.data());  // a shortage of memory only loses indentation: not reported
-  redraw_cursor_line();
-  word_right();  // over the blanks to the first non-blank, or the line end
-  return 1;
-}
-
-int tab_command() {
-  if (!over_text()) {
-    insert_wrapped('\t');
-    return 1;
-  }
-  // To the next tab stop along the text, at least one step.
-  do {
-    if (!cursor_right()) break;
-  } while (text_col() % tab_width() != 0);
-  return 1;
-}
-
-int open_line_command() {
-  insert_newline_here('\n');
-  return 1;
-}
-
-int insert_mode_command() { return set_overtype(0); }
-int overtype_mode_command() { return set_overtype(1); }
-int toggle_mode_command() { return set_overtype(settings.overtype == 0 ? 1 : 0); }
-
-int auto_indent_command() {
-  settings.autoindent = static_cast<std::int16_t>(settings.autoindent == 0 ? 1 : 0);
-  update_status();
-  return 1;
 }
 
 }  // namespace nib

@@ -4,7 +4,7 @@
 // tabs as columns; vertical and horizontal scrolling; and the lazy redraw of
 // text rows that yields to a waiting key.
 //
-// Everything works on the current buffer (`current_buffer`, nib/files/
+// Everything works on the current buffer (`current_buffer`, nib/base/
 // edit_buffer.h): `cursor`, `cursor_offset`, `top`, `top_line`,
 // `cursor_row`, `cursor_col` and `left_col`. The cursor's line is
 // top_line + (cursor_row - window_top_row); its text column is
@@ -98,6 +98,14 @@ void goto_offset(std::int32_t x);
 // last newline; below 0 is line 0. An empty buffer does nothing.
 void goto_line(std::int32_t line);
 
+// goto_line(line), then right along the line up to text column `column`
+// (or the line's end): the cursor onto the character a mouse click shows.
+void goto_line_column(std::int32_t line, std::int32_t column);
+
+// Draws the rows that wait (redraw_rows(REDRAW_PENDING, 0, 0)), for key
+// input while no key does.
+void draw_pending_rows();
+
 // Moves the cursor to `p`, whose line is `line_delta` lines from the
 // cursor's line (as pos_seek counts it), keeping p's column.
 void goto_pos(TextPos p, std::int32_t line_delta);
@@ -113,10 +121,6 @@ int text_start();           // start of the text, window redrawn
 int text_end();             // last character of the text
 int page_up();              // scroll_back by settings.page_lines
 int page_down();            // scroll_forward by settings.page_lines
-// Asks message 24 "Line number" (an empty field to start with) and goes to
-// that line (goto_line of the number - 1). 1; 0 when the prompt was
-// cancelled or left empty (nothing moves).
-int goto_line_command();
 // With settings.wrap_cursor on, left at column 0 goes to the end of the line
 // above, right at a line end to the start of the line below, word left at
 // column 0 to the end of the line above, word right on a '\n' to the start

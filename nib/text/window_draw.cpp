@@ -114,6 +114,8 @@ void redraw_rows(int mode, int first, int last) {
 
 void redraw_window() { redraw_rows(REDRAW_ADD, top_row(), bottom_row()); }
 
+void draw_pending_rows() { redraw_rows(REDRAW_PENDING, 0, 0); }
+
 int block_highlight_state(std::int32_t x) {
   if (!block_shown() || x > block_end()) return 0;
   const std::int32_t window_chars = static_cast<std::int32_t>(right_col() + 1) * (bottom_row() - top_row());

@@ -2,8 +2,8 @@
 // columns, tab stops and the cursor's text column.
 #pragma once
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"
 

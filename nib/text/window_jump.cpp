@@ -1,7 +1,5 @@
 // Jumps with window placement, and the line commands built from the cursor
 // primitives.
-#include "nib/screen/line_input.h"
-#include "nib/screen/message_table.h"
 #include "nib/text/window.h"
 #include "nib/text/window_geometry.h"
 
@@ -86,11 +84,10 @@ void goto_line(std::int32_t line) {
   goto_pos(target, line - (b.top_line + (b.cursor_row - top_row())));
 }
 
-int goto_line_command() {
-  const int n = prompt_number(MSG_LINE_NUMBER, -1);
-  if (n < 0) return 0;
-  goto_line(n - 1);
-  return 1;
+void goto_line_column(std::int32_t line, std::int32_t column) {
+  goto_line(line);
+  while (current_buffer.cursor_col + current_buffer.left_col < column && cursor_right()) {
+  }
 }
 
 int line_start() {

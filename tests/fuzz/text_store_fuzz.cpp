@@ -12,7 +12,7 @@
 #include <string>
 
 #include "../nib/text/store_check.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/text/store_alloc.h"
 
 namespace {

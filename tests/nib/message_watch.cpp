@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <deque>
 
-#include "nib/config/settings.h"
-#include "nib/files/standin_log.h"
+#include "nib/base/settings.h"
+#include "nib/core/editor.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
@@ -69,6 +70,7 @@ KeyCode answer() {
 void open_message_screen() {
   display_close();
   settings = kDefaultSettings;
+  install_hooks();  // commands, the text window and the stand-ins' taps reached as in the editor
   video_use(&headless_video);
   headless_reset();
   display_open();

@@ -23,7 +23,8 @@ namespace nib::test {
 void watch_messages();
 // Opens the 80x25 headless screen with the default settings but for the
 // message kind on row 1 and messages drawn on row 2 (as start-up leaves
-// them), no line kind owning a row, no message up, and starts answering.
+// them), no line kind owning a row, no message up, the hooks installed as
+// start-up installs them, and starts answering.
 void open_message_screen();
 // Closes the screen and forgets the scripts.
 void close_message_screen();

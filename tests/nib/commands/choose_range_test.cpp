@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/platform/interrupt.h"

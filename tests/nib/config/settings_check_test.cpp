@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "nib/config/settings.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 #include "nib/config/settings_check.h"
 #include "nib/config/settings_layout.h"
-#include "nib/core/command_codes.h"
 
 namespace nib {
 namespace {

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 #include "nib/config/settings_file.h"
 #include "nib/config/settings_layout.h"
-#include "nib/core/command_codes.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_faults.h"
 #include "tests/nib/message_watch.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <string_view>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/config/settings_layout.h"
 
 namespace nib {

@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "../files/file_fixture.h"
+#include "nib/base/launcher_area.h"
+#include "nib/build/launcher.h"
+#include "nib/commands/prompted_commands.h"
 #include "nib/core/dispatch.h"
-#include "nib/core/dispatcher_commands.h"
 #include "nib/core/editor.h"
-#include "nib/core/launcher.h"
-#include "nib/core/launcher_area.h"
 #include "nib/menus/menu.h"
 #include "nib/menus/menu_run.h"
 #include "nib/platform/shared_area.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/text/editing.h"
@@ -81,12 +82,14 @@ class Dispatch : public FileTest {
  protected:
   void SetUp() override {
     FileTest::SetUp();
+    install_hooks();
     keymap_take_copy();
   }
   void TearDown() override {
     help_topic = 0;
     sequence_number = 0;
     last_graphic = -1;
+    reset_hooks();
     FileTest::TearDown();
   }
   // 100 numbered lines and a brace, modified, with no file; the cursor on line 41,

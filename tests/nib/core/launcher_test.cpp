@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "nib/core/launcher.h"
-#include "nib/core/launcher_area.h"
-#include "nib/files/standin_log.h"
+#include "nib/base/launcher_area.h"
+#include "nib/build/launcher.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/shared_area.h"
 #include "tests/nib/message_watch.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/config/settings_layout.h"
 #include "tests/nib/core/program_run.h"
 

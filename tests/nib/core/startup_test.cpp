@@ -17,18 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/config/settings_layout.h"
 #include "nib/core/editor.h"
-#include "nib/core/startup_standins.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_faults.h"
 #include "nib/platform/video.h"
-#include "nib/screen/display.h"
 #include "nib/screen/colours.h"
+#include "nib/screen/display.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "tests/nib/standins.h"
 #include "../text/store_check.h"
-#include "nib/config/settings.h"
-#include "nib/files/close_standin.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/build/tool_requests.h"
+#include "nib/files/buffers.h"
 #include "save_double.h"
+#include "tests/nib/standin_log.h"
 #include "nib/menus/menu.h"
-#include "nib/files/standin_log.h"
 #include "nib/platform/interrupt.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"

@@ -3,6 +3,8 @@
 // shows at the end, with scripted answers.
 #include <string>
 
+#include "tests/nib/standins.h"
+#include "nib/core/editor.h"
 #include "buffer_fixture.h"
 
 namespace nib::test {
@@ -77,7 +79,7 @@ TEST_P(CloseBuffersTest, AsksSavesAndEmptiesInOrder) {
   save_script(c.saves);
   close_standin_answers(c.tool_result, c.tool_result);
 
-  EXPECT_EQ(close_buffers(c.command), c.result);
+  EXPECT_EQ(close_for_exit(c.command), c.result);
   EXPECT_EQ(standin_log(), c.log);
   EXPECT_EQ(current_index, c.current_after);
   std::string after;
@@ -97,7 +99,7 @@ TEST_F(BufferTest, ClosingRecordsEveryBuffersFileAndPlace) {
   fill(0, "a\nb\nc\n", false, 4);  // line 2, column 0
   fill(2, "xyz\n", false, 2);      // line 0, column 2
   select_buffer(2);
-  ASSERT_EQ(close_buffers(CMD_EXIT), 1);
+  ASSERT_EQ(close_for_exit(CMD_EXIT), 1);
   EXPECT_EQ(settings.last_buffer, 2);
   EXPECT_STREQ(settings.buffer_files[0], "c:\\src\\file1.c");
   EXPECT_STREQ(settings.buffer_files[1], "");
@@ -112,7 +114,7 @@ TEST_F(BufferTest, ClosingRecordsEveryBuffersFileAndPlace) {
 TEST_F(BufferTest, CloseBuffersIgnoresOtherCommands) {
   fill(0, "text", true);
   standin_log().clear();
-  EXPECT_EQ(close_buffers(CMD_ABORT), 0);
+  EXPECT_EQ(close_for_exit(CMD_ABORT), 0);
   EXPECT_TRUE(standin_log().empty());
   EXPECT_EQ(current_buffer.length, 4);
 }

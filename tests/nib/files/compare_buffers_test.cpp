@@ -1,6 +1,7 @@
 // Comparing two buffers from their cursors, and the cOmpare command.
 #include <string>
 
+#include "nib/commands/buffer_commands.h"
 #include "buffer_fixture.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/screen_state.h"

@@ -1,6 +1,7 @@
 // Switching, resetting, recording and File Abort of the edit buffers.
 #include <string>
 
+#include "nib/commands/buffer_commands.h"
 #include "buffer_fixture.h"
 #include "nib/text/window.h"
 

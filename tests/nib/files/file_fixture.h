@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "../text/store_check.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_faults.h"
 #include "nib/platform/interrupt.h"

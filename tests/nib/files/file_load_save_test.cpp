@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "nib/commands/write_range.h"
 #include "file_fixture.h"
 #include "nib/commands/choose_range.h"
 #include "nib/platform/video.h"

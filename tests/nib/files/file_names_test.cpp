@@ -92,12 +92,15 @@ TEST_F(FileNames, SplittingFindsDirectoryBaseAndExtension) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(split_path(c.path), c.result);
-    EXPECT_STREQ(dir_part, c.dir);
-    EXPECT_STREQ(base_part, c.base);
-    EXPECT_STREQ(ext_part, c.ext);
+    const SplitPath parts = split_path(c.path);
+    EXPECT_EQ(parts.ok, c.result != 0);
+    EXPECT_STREQ(parts.dir, c.dir);
+    EXPECT_STREQ(parts.base, c.base);
+    EXPECT_STREQ(parts.ext, c.ext);
   }
-  EXPECT_EQ(split_path(std::string(PATH_BYTES, 'n').c_str()), 0);  // would not fit open_name
+  const SplitPath too_long = split_path(std::string(PATH_BYTES, 'n').c_str());  // would not fit the whole name
+  EXPECT_FALSE(too_long.ok);
+  EXPECT_STREQ(too_long.whole, "");
 }
 
 TEST_F(FileNames, BackupAndTemporaryNamesBesideTheFile) {

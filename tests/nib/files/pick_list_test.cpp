@@ -11,6 +11,7 @@
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 
 namespace nib::test {
@@ -129,18 +130,18 @@ TEST_F(PickList, ThePromptAsksAgainWithThePatternAfterTheListWasLeft) {
   char input[80] = "";
   // "*.c" and Enter; in the list Esc; the prompt again with "*.c", overtyped with "b.c".
   key_script({'*', '.', 'c', kEnter, kEsc, 'b', '.', 'c', kEnter});
-  EXPECT_EQ(prompt_file_name(kMsgFileToEdit, input), 3);
+  EXPECT_EQ(prompt_file_name(MSG_FILE_TO_EDIT, input), 3);
   EXPECT_STREQ(input, "b.c");
 
   std::strcpy(input, "*.c");
   key_script({kEnter, kEnter});  // the default pattern, then the first name
-  EXPECT_EQ(prompt_file_name(kMsgFileToEdit, input), 3);
+  EXPECT_EQ(prompt_file_name(MSG_FILE_TO_EDIT, input), 3);
   EXPECT_STREQ(input, "a.c");
   input[0] = '\0';
   key_script({kEnter});
-  EXPECT_EQ(prompt_file_name(kMsgFileToEdit, input), 0);
+  EXPECT_EQ(prompt_file_name(MSG_FILE_TO_EDIT, input), 0);
   key_script({kEsc});
-  EXPECT_LT(prompt_file_name(kMsgFileToEdit, input), 0);
+  EXPECT_LT(prompt_file_name(MSG_FILE_TO_EDIT, input), 0);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 // need, so the real one is never pulled in beside it.
 #include <deque>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
-#include "nib/files/standin_log.h"
+#include "tests/nib/standin_log.h"
 #include "save_double.h"
 
 namespace nib {

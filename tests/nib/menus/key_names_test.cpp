@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "nib/config/settings.h"
-#include "nib/menus/key_map.h"
+#include "nib/base/settings.h"
+#include "nib/menus/key_names.h"
 
 namespace nib {
 namespace {

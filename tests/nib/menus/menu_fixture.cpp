@@ -5,9 +5,9 @@
 #include <deque>
 #include <map>
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/core/editor.h"
-#include "nib/files/edit_buffer.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/mouse_driver.h"
@@ -15,7 +15,9 @@
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
@@ -63,6 +65,7 @@ Step point(int col, int row) { return Step{0, -1, col, row}; }
 void MenuTest::SetUp() {
   settings = kDefaultSettings;
   open_message_screen();
+  install_hooks();
   keymap_take_copy();  // what the dispatcher's key map guard compares with
   choose_colour_table();
   headless_set_mouse(true);
@@ -74,11 +77,12 @@ void MenuTest::SetUp() {
 }
 
 void MenuTest::TearDown() {
+  reset_hooks();
   mouse_close();
   store_release();
   close_message_screen();
   menu_depth = 0;
-  bar_active = 0;
+  menu_view.bar_active = 0;
   help_topic = 0;
   sticky_cancel = 0;
   deferred.count = 0;

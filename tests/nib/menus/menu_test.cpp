@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
-#include "nib/core/command_codes.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/command_codes.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
+#include "nib/screen/message.h"
 #include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"

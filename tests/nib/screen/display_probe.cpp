@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/screen/display.h"

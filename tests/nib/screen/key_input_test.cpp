@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "nib/commands/key_log_standin.h"
-#include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
-#include "nib/files/standin_log.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/core/editor.h"
+#include "nib/screen/key_taps.h"
+#include "tests/nib/standins.h"
+#include "tests/nib/standin_log.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/video.h"
 #include "nib/screen/reserved_rows.h"
@@ -37,6 +38,7 @@ class KeyInput : public ::testing::Test {
     settings = kDefaultSettings;
     open_message_screen();
     fresh_store("some text\n");
+    install_hooks();
     reset_input();
   }
   void TearDown() override {
@@ -53,6 +55,7 @@ class KeyInput : public ::testing::Test {
     key_log_standin_macro({});
     key_log_standin_replay({});
     key_log_standin_record(false);
+    reset_key_taps();
   }
   static void keys(const std::vector<KeyCode>& ks) {
     for (KeyCode k : ks) headless_push_key(k);
@@ -151,8 +154,8 @@ TEST_F(KeyInput, CheckInterruptReportsOnceAndStopsPlaybackAndReplay) {
   set_interrupt_flag(INTERRUPT_BREAK);
   EXPECT_EQ(check_interrupt(), 1);
   EXPECT_EQ(standin_log(), std::vector<std::string>{"error 39"});
-  EXPECT_EQ(macro_playing(), 0);
-  EXPECT_EQ(key_log_replaying(), 0);
+  EXPECT_FALSE(macro_status.playing);
+  EXPECT_EQ(key_taps.key_log_replaying(), 0);
   EXPECT_EQ(pending_key, 0);
   // A Ctrl-Break while the report waits for Esc is not reported again.
   standin_log().clear();
@@ -173,7 +176,7 @@ TEST_F(KeyInput, MacroEntriesAreAnsweredUntranslatedWithAnIdleStepFirst) {
   EXPECT_EQ(get_input(INPUT_EDIT), -98);
   EXPECT_EQ(get_input(INPUT_PROMPT), 'x');
   EXPECT_EQ(get_input(INPUT_EDIT), -102);
-  EXPECT_EQ(macro_playing(), 0);  // its end stopped playback
+  EXPECT_FALSE(macro_status.playing);  // its end stopped playback
   EXPECT_EQ(get_input(INPUT_EDIT), 'k');
 }
 

@@ -6,9 +6,9 @@
 // show in the cursor and block fields; Alt X (command 9) ends the program.
 #include <fstream>
 
-#include "nib/core/editor.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/core/dispatch.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/core/editor.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/screen_state.h"
 

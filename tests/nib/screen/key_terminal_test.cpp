@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "nib/config/settings.h"
-#include "nib/menus/key_map.h"
+#include "nib/base/settings.h"
+#include "nib/menus/key_names.h"
 #include "tests/nib/tmux_session.h"
 
 namespace nib {

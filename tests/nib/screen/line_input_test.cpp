@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/commands/buffer_commands.h"
+#include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/line_input.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "nib/commands/key_log_standin.h"
-#include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/screen/key_taps.h"
+#include "tests/nib/standins.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"
@@ -55,7 +55,7 @@ class Messages : public ::testing::Test {
     open_default_screen();
   }
   void TearDown() override {
-    macro_standin_playing(0);
+    reset_key_taps();
     clear_interrupt_flag();
     close_message_screen();
   }
@@ -86,7 +86,7 @@ TEST_F(Messages, CommandKeyDuringPlaybackStopsTheMacroAndAsksAgain) {
   key_log_standin_macro({-98, -98});  // a macro playing Up, Up
   key_script({'y'});
   EXPECT_EQ(ask(MSG_OVERWRITE), answer_yes);
-  EXPECT_EQ(macro_playing(), 0);
+  EXPECT_FALSE(macro_status.playing);
   EXPECT_EQ(screens_at_waits().size(), 1u);  // the macro's values took no key; the answer did
   EXPECT_EQ(headless_beeps(), 1);  // no second beep
 }
@@ -98,7 +98,7 @@ TEST_F(Messages, ErrorWaitsForEscOnly) {
   ASSERT_EQ(screens_at_waits().size(), 4u);
   EXPECT_EQ(last_waiting_message(), "Command not implemented : Press Esc");
   EXPECT_EQ(headless_beeps(), 1);
-  EXPECT_EQ(macro_playing(), 0);
+  EXPECT_FALSE(macro_status.playing);
   EXPECT_EQ(screen_text(message_row), "");
   // The hardware cursor waited at the edit cursor.
   EXPECT_EQ(headless_cursor_row(), 2);

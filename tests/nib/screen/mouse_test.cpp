@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
-#include "nib/core/startup_standins.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/core/editor.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
+#include "nib/screen/hooks.h"
 #include "nib/screen/key_input.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/screen_state.h"
@@ -43,19 +44,21 @@ class Mouse : public ::testing::Test {
     headless_set_mouse(true);
     ASSERT_EQ(mouse_open(), -1);
     init_menus();
+    install_hooks();
     fresh_store("zero\n\tone one\nshort\n" + std::string(120, 'w') + "\nfour\n");
     redraw_window();
     menu_depth = 0;
-    bar_active = 0;
+    menu_view.bar_active = 0;
     menubar_mode = 1;
     prompt_active = 0;
   }
   void TearDown() override {
     mouse_close();
     menu_depth = 0;
-    bar_active = 0;
+    menu_view.bar_active = 0;
     prompt_active = 0;
     menu_view = MenuView{};
+    reset_hooks();
     store_release();
     close_message_screen();
   }
@@ -156,7 +159,7 @@ TEST_F(Mouse, LeftClicksInPromptsAndMenusBecomeKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     menu_depth = static_cast<std::int16_t>(c.depth);
-    bar_active = static_cast<std::int16_t>(c.bar_active);
+    menu_view.bar_active = c.bar_active != 0;
     menubar_mode = static_cast<std::int16_t>(c.menubar);
     prompt_active = static_cast<std::int16_t>(c.prompt);
     menu_view.box_open = static_cast<std::uint8_t>(c.box_open);
@@ -178,7 +181,7 @@ TEST_F(Mouse, RestingOnRowZeroOpensTheBarAndLeavingItClosesIt) {
   mouse_report(kNoButton + kMotion, false, 7, 0);
   EXPECT_EQ(answers(), std::vector<KeyCode>{kEsc});  // the bar opens
   menu_depth = 1;  // as the menus have it now, File highlighted
-  bar_active = 1;
+  menu_view.bar_active = 1;
   menu_view.current_item = 0;
   mouse_report(kNoButton + kMotion, false, 12, 0);
   EXPECT_EQ(mouse_poll(), kRightArrow);  // towards Edit
@@ -191,7 +194,7 @@ TEST_F(Mouse, RestingOnRowZeroOpensTheBarAndLeavingItClosesIt) {
   EXPECT_EQ(mouse_poll(), 0);
   // With the bar shown for good, row 0 opens nothing.
   menu_depth = 0;
-  bar_active = 0;
+  menu_view.bar_active = 0;
   menubar_mode = 1;
   mouse_report(kNoButton + kMotion, false, 7, 0);
   EXPECT_EQ(mouse_poll(), 0);

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "nib/commands/macro_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
+#include "nib/screen/key_taps.h"
+#include "tests/nib/standins.h"
 #include "nib/platform/video.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/error_box.h"
@@ -29,8 +30,7 @@ class Rows : public ::testing::Test {
     menubar_mode = 0;
   }
   void TearDown() override {
-    rec_macro = -1;
-    macro_standin_playing(0);
+    reset_key_taps();
     close_message_screen();
   }
   // Writes `text` at column 0 of `row` in attribute `attribute`.
@@ -59,7 +59,7 @@ TEST_F(Rows, StatusLineFormat) {
        [] {
          settings.overtype = 1;
          settings.autoindent = 1;
-         rec_macro = 3;
+         macro_status.recording = 3;
          current_index = 2;
          EditBuffer& b = current_buffer;
          b.cursor_offset = 1234;
@@ -73,7 +73,7 @@ TEST_F(Rows, StatusLineFormat) {
        "  1234:  14: 20 3 OVERTYPE AUTOINDENT\xAE                           c:\\src\\main.c\xAF" "3"},
       {"playback shows P, a long name its first 40 characters",
        [] {
-         rec_macro = 2;
+         macro_status.recording = 2;
          macro_standin_playing(1);
          std::strcpy(current_buffer.file_name, ("c:\\" + std::string(20, 'd') + "\\" + std::string(30, 'e') + ".c").c_str());
          current_buffer.has_file = 1;

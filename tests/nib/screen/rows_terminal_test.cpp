@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/config/settings_layout.h"
 #include "tests/nib/core/program_run.h"
 #include "tests/nib/tmux_session.h"

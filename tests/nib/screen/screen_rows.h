@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "tests/nib/message_watch.h"

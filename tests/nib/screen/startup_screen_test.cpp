@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 #include "nib/core/editor.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/video.h"

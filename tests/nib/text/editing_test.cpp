@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "nib/commands/search_standin.h"
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/commands/editing_commands.h"
+#include "tests/nib/standins.h"
+#include "nib/base/settings.h"
+#include "nib/commands/restore.h"
+#include "nib/commands/search.h"
+#include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/screen_state.h"

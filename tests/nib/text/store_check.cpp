@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "nib/files/edit_buffer.h"
-#include "nib/files/standin_log.h"
+#include "nib/base/edit_buffer.h"
+#include "tests/nib/standin_log.h"
 
 namespace nib::test {
 

@@ -1,7 +1,7 @@
 // The live settings record for test programs, with the defaults the text
 // window relies on. Weak, so that the editor's own record wins wherever a
 // test also links the settings file code.
-#include "nib/config/settings.h"
+#include "nib/base/settings.h"
 
 namespace nib {
 

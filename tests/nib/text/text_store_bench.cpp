@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 #include "nib/text/store_alloc.h"
 #include "nib/text/text_store.h"
 

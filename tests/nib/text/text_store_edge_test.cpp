@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "nib/files/edit_buffer.h"
-#include "nib/files/standin_log.h"
+#include "nib/files/buffers.h"
+#include "tests/nib/standin_log.h"
 #include "store_check.h"
 #include "tests/nib/message_watch.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
 #include "store_check.h"
 #include "tests/nib/message_watch.h"
 

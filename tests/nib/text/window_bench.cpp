@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/core/editor.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
@@ -86,6 +87,7 @@ Run run(int moves, bool typed_ahead) {
 int main(int argc, char** argv) {
   const int moves = argc > 1 ? std::atoi(argv[1]) : 10000;
   settings = kDefaultSettings;
+  install_hooks();  // key input draws the text window through its hooks, as in the editor
   video_use(&headless_video);
   headless_reset();
   if (!display_open() || !store_init()) return 1;

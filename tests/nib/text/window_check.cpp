@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "nib/config/settings.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/reserved_rows.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "nib/config/settings.h"
-#include "nib/screen/reserved_rows.h"
-#include "nib/files/edit_buffer.h"
+#include "nib/base/edit_buffer.h"
+#include "nib/base/settings.h"
 #include "nib/screen/display.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/window.h"
 #include "store_check.h"

@@ -1,0 +1,10 @@
+// The edit buffer records themselves; nib/files/buffers.cpp works on them.
+#include "nib/base/edit_buffer.h"
+
+namespace nib {
+
+std::array<EditBuffer, BUFFER_COUNT> buffer_slots{};
+EditBuffer current_buffer{};
+std::int16_t current_index = 0;
+
+}  // namespace nib
