@@ -108,7 +108,7 @@ int delete_part_command(int) {
   const std::int32_t length = choose_range(RANGE_LINES, 1, 0);
   if (length > 0) {
     delete_saved(length);
-    redraw_rows(REDRAW_MARK, window_top_row, settings.screen_last_row);
+    redraw_rows(REDRAW_MARK, screen.window_top_row, settings.screen_last_row);
   }
   back_to_return_mark();
   // A list left sideways from the bar answers the bar's move (negative).
@@ -118,7 +118,7 @@ int delete_part_command(int) {
 int update_command(int) {
   invalidate_reserved_rows();
   redraw_window();
-  redraw_rows(REDRAW_FINISH, window_top_row, settings.screen_last_row);  // to the end, keys waiting or not
+  redraw_rows(REDRAW_FINISH, screen.window_top_row, settings.screen_last_row);  // to the end, keys waiting or not
   return 1;
 }
 

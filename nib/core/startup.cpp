@@ -41,7 +41,7 @@ constexpr int kVideoModeTall = 99;
 // Holds screen output back while files load. A key a redraw pass already
 // took holds it back too, and must not be lost.
 void hold_output() {
-  if (pending_key == 0) pending_key = -1;
+  if (screen.pending_key == 0) screen.pending_key = -1;
 }
 
 // Whether the current buffer holds a file: one it can save to, or the text
@@ -116,6 +116,7 @@ void install_hooks() {
 }
 
 int start_editor(int argc, const char* const* argv) {
+  screen.reset();
   install_hooks();
   // A signal that ends the editor from now on gives the terminal back and
   // keeps the unsaved text.
@@ -144,18 +145,18 @@ int start_editor(int argc, const char* const* argv) {
   keymap_take_copy();
   // 4. Window and message rows; the message kind takes the status row's
   // place for the run.
-  window_top_row = settings.reserved_rows;
+  screen.window_top_row = settings.reserved_rows;
   stored_message_row = settings.line_rows[LINE_MESSAGE];
-  message_row = stored_message_row;
+  screen.message_row = stored_message_row;
   settings.line_rows[LINE_MESSAGE] = 1;
   // 5. The screen, with no line kind on it yet.
   if (!display_open()) return 0;  // the console says why
   init_reserved_rows();
   init_messages();
   // 6. Menu bar or banner; the message row stays on the screen.
-  menubar_mode = static_cast<std::int16_t>(keymap_wants_menubar(settings.key_map));
-  if (settings.video_mode != kVideoModeTall && message_row > kLastNormalRow) message_row = kLastNormalRow;
-  if (message_row > settings.screen_last_row) message_row = settings.screen_last_row;
+  screen.menubar_mode = static_cast<std::int16_t>(keymap_wants_menubar(settings.key_map));
+  if (settings.video_mode != kVideoModeTall && screen.message_row > kLastNormalRow) screen.message_row = kLastNormalRow;
+  if (screen.message_row > settings.screen_last_row) screen.message_row = settings.screen_last_row;
   // 7. Colours.
   choose_colour_table();
   // 8. The text store; it has shown message 18 when it failed.
@@ -180,7 +181,7 @@ int start_editor(int argc, const char* const* argv) {
     load_remembered_files();
   }
   // 14. The whole text window.
-  if (pending_key == -1) pending_key = 0;
+  if (screen.pending_key == -1) screen.pending_key = 0;
   redraw_window();
   return 1;
 }

@@ -33,7 +33,7 @@ void record_buffer(int i) {
   if (i < 0 || i >= BUFFER_COUNT) return;
   const EditBuffer& b = current_buffer;
   settings.buffer_places[i].column = b.cursor_col + b.left_col;
-  settings.buffer_places[i].line = b.cursor_row + b.top_line - window_top_row;
+  settings.buffer_places[i].line = b.cursor_row + b.top_line - screen.window_top_row;
   std::size_t n = strnlen(b.file_name, FILE_NAME_BYTES - 1);
   std::memcpy(settings.buffer_files[i], b.file_name, n);
   std::memset(settings.buffer_files[i] + n, 0, sizeof settings.buffer_files[i] - n);

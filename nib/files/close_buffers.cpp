@@ -51,7 +51,7 @@ int close_buffers(int command) {
     if (answer == Answer::stop || (debug && answer == Answer::abandoned)) return 0;
   }
 
-  menu_depth = 0;
+  screen.menu_depth = 0;
   for (int i = 0; i < BUFFER_COUNT; ++i) {
     if (i == last) continue;
     select_buffer(i);
@@ -69,7 +69,7 @@ int close_buffers(int command) {
   if (debug) {
     select_buffer(last);
     redraw_window();
-    menu_depth = 0;
+    screen.menu_depth = 0;
     update_status();
     return 1;
   }

@@ -22,14 +22,14 @@ int compare_buffers(int other) {
     }
   }
   // Both cursors move with the status line quiet in between.
-  bool quieted = pending_key == 0;
-  if (quieted) pending_key = -1;
+  bool quieted = screen.pending_key == 0;
+  if (quieted) screen.pending_key = -1;
   int comparing = current_index;
   select_buffer(other);
   goto_pos(a, newlines);
   select_buffer(comparing);
   goto_pos(b, newlines);
-  if (quieted && pending_key == -1) pending_key = 0;
+  if (quieted && screen.pending_key == -1) screen.pending_key = 0;
   return *a.ptr == '\0' ? 1 : 0;
 }
 

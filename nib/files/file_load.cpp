@@ -62,7 +62,7 @@ bool dos_file(int handle) { return every_file_dos() || first_line_dos(handle); }
 // The first screenful while the rest is still loading (not while start-up
 // loads the other buffers unseen).
 void draw_first_screen() {
-  if (pending_key == -1) return;
+  if (screen.pending_key == -1) return;
   redraw_window();
   display_flush();
 }

@@ -38,7 +38,7 @@ int name_count = 0;          // names stored in it
 
 char* name_at(int k) { return names->text + k * kCell; }
 int columns() { return (settings.screen_last_col + 1) / kCell; }
-int first_row() { return window_top_row + 1; }
+int first_row() { return screen.window_top_row + 1; }
 
 int entry_row(int k) { return first_row() + k / columns(); }
 int entry_col(int k) { return kCell * (k % columns()); }
@@ -160,15 +160,15 @@ int pick_file(char* input) {
   std::strcpy(dir, split_path(input).dir);
 
   EditBuffer& b = current_buffer;
-  const std::int16_t saved_row = b.cursor_row, saved_depth = menu_depth;
+  const std::int16_t saved_row = b.cursor_row, saved_depth = screen.menu_depth;
   const std::int32_t saved_col = b.cursor_col;
-  const std::int16_t saved_topic = help_topic;
+  const std::int16_t saved_topic = screen.help_topic;
   // The list owns the screen (and the mouse) from here on; the message goes
   // on the row above the names once they are drawn.
-  help_topic = kPickHelpTopic;
+  screen.help_topic = kPickHelpTopic;
   b.cursor_row = static_cast<std::int16_t>(first_row());
   b.cursor_col = 0;
-  menu_depth = -1;
+  screen.menu_depth = -1;
   pick_list_shown = 1;
   draw_pick_list();
   show_message(MSG_PICK_FILE, 0);
@@ -185,9 +185,9 @@ int pick_file(char* input) {
   }
   b.cursor_row = saved_row;
   b.cursor_col = saved_col;
-  help_topic = saved_topic;
+  screen.help_topic = saved_topic;
   pick_list_shown = 0;
-  menu_depth = saved_depth;
+  screen.menu_depth = saved_depth;
   clear_message();
   redraw_window();
   return length;

@@ -120,7 +120,7 @@ int bar_loop(int m, int current, int to_choose, int initial) {
     }
     const int result = choose(m, k, initial);
     initial = 0;
-    if (result == MENU_LEFT && menubar_mode) return MENU_LEFT;
+    if (result == MENU_LEFT && screen.menubar_mode) return MENU_LEFT;
     count = build_bar(m);  // a command or menu run from here may have had the row
     if (result == MENU_GO_RIGHT || result == MENU_GO_LEFT) {
       // From a pull-down left sideways the bar moves on, and opens what it
@@ -168,7 +168,7 @@ int build_bar(int m) {
 
 int run_bar(int m, int i, int pending, int pending_item) {
   if (bar_row() == kNoRow) return MENU_LEFT;
-  const std::int16_t saved_topic = help_topic;
+  const std::int16_t saved_topic = screen.help_topic;
   const MenuView saved_view = menu_view;  // the items of a bar this one opened over
   const std::int16_t saved_bar = shown_bar;
   shown_bar = static_cast<std::int16_t>(m);
@@ -190,7 +190,7 @@ int run_bar(int m, int i, int pending, int pending_item) {
     result = open_menu(pending, pending_item);
   }
 
-  help_topic = saved_topic;
+  screen.help_topic = saved_topic;
   menu_view.bar_active = 0;
   shown_bar = saved_bar;
   if (saved_bar != 0) {

@@ -185,7 +185,7 @@ void close_box(const Box& b, const std::vector<std::uint16_t>& under) {
   restore_box(under.data(), a.top, a.left, a.bottom, a.right);
   for (int r = a.top; r < settings.reserved_rows && r <= a.bottom; ++r) row_valid[static_cast<std::size_t>(r)] = 0;
   if (box_stack.count == 0) status_enabled = 1;
-  const int first = a.top > window_top_row ? a.top : window_top_row;
+  const int first = a.top > screen.window_top_row ? a.top : screen.window_top_row;
   if (first <= a.bottom) redraw_rows(REDRAW_ADD, first, a.bottom);
   update_status();
 }
@@ -224,7 +224,7 @@ int run_box(int m, int i) {
     return MENU_LEFT;
   }
   const bool sideways = menu_view.bar_active != 0;
-  const std::int16_t saved_topic = help_topic;
+  const std::int16_t saved_topic = screen.help_topic;
   const MenuView saved_view = menu_view;
   const Box b = place_box(m);
   const auto items = menu_items(m);
@@ -256,7 +256,7 @@ int run_box(int m, int i) {
     }
     if (key.action == BoxAction::MOVE) current = (current + key.value + b.count) % b.count;
     if (key.action == BoxAction::HELP) {
-      show_help(help_topic);
+      show_help(screen.help_topic);
       draw_box(b, current);
     }
     if (key.action != BoxAction::CHOOSE) continue;
@@ -276,7 +276,7 @@ int run_box(int m, int i) {
     draw_box(b, current);
   }
 
-  help_topic = saved_topic;
+  screen.help_topic = saved_topic;
   menu_view = saved_view;
   close_box(b, under);
   return result;

@@ -48,24 +48,24 @@ int menu_box_position(int m, int* col, int* row) {
 }
 
 void take_help_topic(int code) {
-  if (code > 0 && command_help_page(code) != 0) help_topic = static_cast<std::int16_t>(command_help_page(code));
+  if (code > 0 && command_help_page(code) != 0) screen.help_topic = static_cast<std::int16_t>(command_help_page(code));
 }
 
 int open_menu(int m, int i) {
   if (m < 1 || m > kMenus) return MENU_LEFT;
-  if (menu_depth == 0 && macro_status.recording >= 0) key_taps.macro_menu_opened();
+  if (screen.menu_depth == 0 && macro_status.recording >= 0) key_taps.macro_menu_opened();
   int col = 0, row = 0;
   // From the text a pull-down of the menu bar drops down from the bar.
   int pending = 0;
-  if (m >= MENU_FILE && m <= MENU_TEXT && menu_depth == 0 && menu_box_position(m, &col, &row)) {
+  if (m >= MENU_FILE && m <= MENU_TEXT && screen.menu_depth == 0 && menu_box_position(m, &col, &row)) {
     pending = m;
     m = MENU_BAR;
   }
-  ++menu_depth;
+  ++screen.menu_depth;
   update_status();
   const int result = menu_box_position(m, &col, &row) ? run_box(m, i) : run_bar(m, pending ? 0 : i, pending, pending ? i : 0);
   // Every menu gives its level back, whatever it answers.
-  --menu_depth;
+  --screen.menu_depth;
   return result;
 }
 

@@ -44,7 +44,7 @@ void hardware_cursor(int row, int col) {
 
 // Rows window_top_row..last moved by n (up when positive); vacated rows blank.
 void scroll_window(int n) {
-  int top = std::max<int>(window_top_row, 0), bottom = rows() - 1;
+  int top = std::max<int>(screen.window_top_row, 0), bottom = rows() - 1;
   int height = bottom - top + 1;
   if (height <= 0) return;
   int by = n < 0 ? -n : n;
@@ -167,7 +167,7 @@ void clear_to_eol() {
   std::fill_n(screen_cells + display.cur_row * cols() + display.cur_col, cols() - display.cur_col, blank());
 }
 
-void clear_window() { fill(window_top_row, rows() - 1, blank()); }
+void clear_window() { fill(screen.window_top_row, rows() - 1, blank()); }
 
 void scroll_window_up(int n) { scroll_window(n); }
 void scroll_window_down(int n) { scroll_window(-n); }

@@ -23,7 +23,7 @@ int check_interrupt() {
   if (termination_signal() != 0) {
     // A signal ends the editor: the operation stops as after a break, and
     // the next key wait (get_input) runs the emergency exit outside it.
-    pending_key = 0;
+    screen.pending_key = 0;
     if (macro_status.playing) key_taps.cancel_playback();
     return 1;
   }
@@ -31,14 +31,14 @@ int check_interrupt() {
   if (flag == INTERRUPT_NONE) return 0;
   const int message = flag == INTERRUPT_CRITICAL ? MSG_DEVICE_ERROR : MSG_BREAK;
   clear_interrupt_flag();
-  pending_key = 0;
+  screen.pending_key = 0;
   if (reporting) return 0;
   reporting = true;
   if (macro_status.playing) key_taps.cancel_playback();  // (it updates the status line)
   if (key_taps.key_log_replaying()) key_taps.close_key_logs();
   show_error(message);
   clear_interrupt_flag();
-  pending_key = 0;
+  screen.pending_key = 0;
   reporting = false;
   return 1;
 }

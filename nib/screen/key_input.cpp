@@ -16,8 +16,6 @@
 
 namespace nib {
 
-std::int16_t menu_depth = 0;
-std::int16_t sticky_cancel = 0;
 DeferredInput deferred{};
 
 namespace {
@@ -37,7 +35,7 @@ void place_cursor(int mode) {
 }
 
 // The text window waits to be drawn, and owns the screen.
-bool window_to_draw() { return window_hooks.rows_pending() && menu_depth != -1; }
+bool window_to_draw() { return window_hooks.rows_pending() && screen.menu_depth != -1; }
 
 }  // namespace
 
@@ -58,7 +56,7 @@ int translate_key(KeyCode k, int mode) {
   }
   if (k >= 32 && k < 256) return k;
   if (keymap_index(k) < 0) return INPUT_NOTHING;
-  if (menu_depth != 0 && is_menu_or_buffer_command(c)) {
+  if (screen.menu_depth != 0 && is_menu_or_buffer_command(c)) {
     defer_input(-c);
     return INPUT_CANCEL;
   }
@@ -67,9 +65,9 @@ int translate_key(KeyCode k, int mode) {
 
 int get_input(int mode) {
   if (mode <= 0) {
-    sticky_cancel = 0;
-  } else if (sticky_cancel != 0) {
-    return sticky_cancel;
+    screen.sticky_cancel = 0;
+  } else if (screen.sticky_cancel != 0) {
+    return screen.sticky_cancel;
   }
   place_cursor(mode);
   bool first_pass = true;
@@ -81,15 +79,15 @@ int get_input(int mode) {
       break;
     }
     if (check_interrupt() && mode >= INPUT_EDIT) {
-      sticky_cancel = INPUT_CANCEL;
+      screen.sticky_cancel = INPUT_CANCEL;
       return INPUT_CANCEL;
     }
-    int raw = pending_key;
-    pending_key = 0;
+    int raw = screen.pending_key;
+    screen.pending_key = 0;
     if (macro_status.playing) {
       // Macro entries are stored translated: the value taken is the result.
       if (const int next = key_taps.macro_next_entry()) {
-        pending_key = next;
+        screen.pending_key = next;
       } else {
         key_taps.macro_end_reached();
       }
@@ -99,7 +97,7 @@ int get_input(int mode) {
     if (raw == -1) raw = 0;  // output was held back: no key is waiting
     if (raw == 0) raw = first_pass || window_to_draw() ? poll_key() : wait_key();
     if (check_interrupt() && mode >= INPUT_EDIT) {
-      sticky_cancel = INPUT_CANCEL;
+      screen.sticky_cancel = INPUT_CANCEL;
       return INPUT_CANCEL;
     }
     if (raw != 0) {
@@ -113,7 +111,7 @@ int get_input(int mode) {
     }
     if (first_pass) {
       update_status();
-      first_pass = pending_key != 0;  // the status line yielded to a key: look again
+      first_pass = screen.pending_key != 0;  // the status line yielded to a key: look again
     }
     if (window_to_draw()) window_hooks.draw_rows();
     place_cursor(mode);

@@ -15,6 +15,7 @@
 
 #include "nib/base/input_values.h"
 #include "nib/platform/keycode.h"
+#include "nib/screen/screen_state.h"
 
 namespace nib {
 
@@ -51,14 +52,6 @@ KeyCode wait_key();
 // that takes the key asks it; a key made while a command is still drawing
 // would reach whatever reads next (an arrow meant for a box in a prompt).
 KeyCode poll_typed_key();
-
-// 0 in the main loop, one more for each open menu, -1 while the help viewer
-// or the file pick list owns the screen. Kept by the menus.
-extern std::int16_t menu_depth;
-
-// 0, or INPUT_CANCEL from an interrupt until a read in a mode of 0 or below,
-// so that every nested prompt and menu unwinds.
-extern std::int16_t sticky_cancel;
 
 // Commands waiting to be answered by get_input once the prompt or menu that
 // was open when their key came has closed; the top is answered first.

@@ -22,7 +22,6 @@
 
 namespace nib {
 
-std::int16_t prompt_active = 0;
 
 namespace {
 
@@ -160,13 +159,13 @@ void run_inside(int c) {
   run_command(c);
   in = saved;
   line_text[LINE_PROMPT] = saved_text;
-  prompt_active = 1;
+  screen.prompt_active = 1;
   touch_line(LINE_PROMPT);
 }
 
 void close_prompt(int claim) {
   line_text[LINE_PROMPT].fill('\0');
-  prompt_active = 0;
+  screen.prompt_active = 0;
   release_line(claim);
   redraw_lines();
 }
@@ -179,7 +178,7 @@ bool closes_prompt(int c) {
 }  // namespace
 
 void draw_prompt_cursor() {
-  if (!prompt_active) return;
+  if (!screen.prompt_active) return;
   move_cursor(in.col + in.pos, in.row);
   const unsigned char c = static_cast<unsigned char>(at(in.pos));
   if (in.insert) {
@@ -195,7 +194,7 @@ void draw_prompt_cursor() {
 int line_input(int a, char* dest, std::size_t size, bool numeric) {
   const int row = settings.line_rows[LINE_PROMPT];
   if (row == kNoRow || size == 0) return -1;
-  prompt_active = 1;
+  screen.prompt_active = 1;
   line_text[LINE_PROMPT].fill('\0');
 
   const char* prompt = message_text(a);
@@ -255,7 +254,7 @@ int prompt_number(int a, int initial) {
 
 void prompt_at(int col, int a) {
   flash_message(a);
-  move_cursor(col, message_row);
+  move_cursor(col, screen.message_row);
   show_cursor();
 }
 

@@ -6,11 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace nib {
+#include "nib/screen/screen_state.h"
 
-// Set while a prompt is open (the reserved rows then redraw its cursor cell
-// and leave out the "NIB V3.00" label).
-extern std::int16_t prompt_active;
+namespace nib {
 
 // Edits a line after prompt message a and copies it to dest, which holds
 // `size` bytes (at least 1) and the default on entry. A default longer than

@@ -13,7 +13,6 @@
 
 namespace nib {
 
-std::int16_t help_topic = 0;
 std::int16_t message_claim = -1;
 
 namespace {
@@ -90,7 +89,7 @@ int show_bad_switch(const char* s) {
                 message_text(MSG_PRESS_ANY_KEY));
   put_up();
   beep();
-  show_help(help_topic);
+  show_help(screen.help_topic);
   clear_message();
   return 0;
 }

@@ -7,14 +7,9 @@
 #include <cstdint>
 
 #include "nib/base/message_table.h"
+#include "nib/screen/screen_state.h"
 
 namespace nib {
-
-// The help page of the highlighted item's command or of the running
-// command (the dispatcher sets it around every command), which the help
-// viewer opens at; the pages are command_help_page's
-// (nib/base/command_codes.h).
-extern std::int16_t help_topic;
 
 // The answer letters `ask` results are compared with (besides 27, Esc).
 constexpr int answer_yes = 'y';

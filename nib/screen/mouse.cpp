@@ -62,12 +62,12 @@ void queue(KeyCode k) {
   if (mouse_layer.queued < kClickQueueMax) mouse_layer.queue[static_cast<std::size_t>(mouse_layer.queued++)] = k;
 }
 
-bool prompt_open() { return prompt_active != 0; }
+bool prompt_open() { return screen.prompt_active != 0; }
 
-bool in_text_window(const Cell& at) { return at.row >= window_top_row && at.row <= settings.screen_last_row; }
+bool in_text_window(const Cell& at) { return at.row >= screen.window_top_row && at.row <= settings.screen_last_row; }
 
 // The text window is being edited: no menu, no prompt.
-bool in_main_loop() { return menu_depth == 0 && !prompt_open(); }
+bool in_main_loop() { return screen.menu_depth == 0 && !prompt_open(); }
 
 // The bar item whose columns hold `col` (the last one starting at or before
 // it), or -1 when the bar has no items.
@@ -90,7 +90,7 @@ bool in_box(const Cell& at) {
 // Enter on it, 0 (and the walk dropped) once that box no longer reads.
 KeyCode click_walk() {
   const Cell at{mouse_layer.click_row, mouse_layer.click_col};
-  const bool box_reads = menu_depth > 0 && menu_view.box_open && !menu_view.bar_active && !prompt_open() && in_box(at);
+  const bool box_reads = screen.menu_depth > 0 && menu_view.box_open && !menu_view.bar_active && !prompt_open() && in_box(at);
   const int highlighted = menu_view.box_row + menu_view.current_item;
   if (box_reads && at.row < highlighted) return KEYCODE_UP;
   if (box_reads && at.row > highlighted) return KEYCODE_DOWN;
@@ -106,14 +106,14 @@ KeyCode toward(int target, int current) {
 
 // Moves the cursor onto the character shown at `at`.
 void cursor_to_cell(const Cell& at) {
-  window_hooks.cursor_to_cell(at.row + current_buffer.top_line - window_top_row, at.col + current_buffer.left_col);
+  window_hooks.cursor_to_cell(at.row + current_buffer.top_line - screen.window_top_row, at.col + current_buffer.left_col);
   move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
   update_status();
 }
 
 KeyCode right_pressed(const Cell& at) {
   right_in_text = false;
-  if (menu_depth != 0 || prompt_open()) return kEsc;
+  if (screen.menu_depth != 0 || prompt_open()) return kEsc;
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
   run_command(CMD_BLOCK_START);
@@ -123,11 +123,11 @@ KeyCode right_pressed(const Cell& at) {
 
 KeyCode left_pressed(const Cell& at) {
   left_in_text = false;
-  if (menu_depth == -1) return kHandledClick;
+  if (screen.menu_depth == -1) return kHandledClick;
   if (prompt_open()) return kEnter;
   const int item = bar_item_at(at.col);
-  if (menu_depth == 0) {
-    if (at.row == 0 && menubar_mode && item >= 0) {
+  if (screen.menu_depth == 0) {
+    if (at.row == 0 && screen.menubar_mode && item >= 0) {
       queue(hot_letter(item));  // Esc opens the bar, the letter picks the item
       return kEsc;
     }
@@ -143,16 +143,16 @@ KeyCode left_pressed(const Cell& at) {
         mouse_layer.click_col = static_cast<std::int16_t>(at.col);
         return click_walk();
       }
-      if (menu_depth == 2 && !menubar_mode) queue(kEsc);  // the bar closes too
+      if (screen.menu_depth == 2 && !screen.menubar_mode) queue(kEsc);  // the bar closes too
       return kEsc;
     }
     return menu_view.bar_active ? kEsc : 0;
   }
   if (item < 0) return 0;
-  if (menu_depth != 2) return hot_letter(item);
+  if (screen.menu_depth != 2) return hot_letter(item);
   // A pull-down is open: it closes, and the clicked bar item opens.
   const KeyCode hot = hot_letter(item);
-  if (menubar_mode) {
+  if (screen.menubar_mode) {
     queue(hot);
     queue(kEsc);
     return kEsc;
@@ -169,20 +169,20 @@ KeyCode pointer_moved() {
   const Cell at = cell_of(x, y);
   const bool left_held = (buttons & 1) != 0;
   if (at.row == 0) {
-    if (menu_depth != 0) {
-      return menu_depth != 2 && menu_view.bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
+    if (screen.menu_depth != 0) {
+      return screen.menu_depth != 2 && menu_view.bar_active ? toward(bar_item_at(at.col), menu_view.current_item) : 0;
     }
     // The prompt cursor would follow the pointer here with Left and Right;
     // line input does not say where its cursor is, so it stays.
     if (prompt_open()) return 0;
-    if (!menubar_mode && !mouse_layer.hover_opened) {
+    if (!screen.menubar_mode && !mouse_layer.hover_opened) {
       mouse_layer.hover_opened = 1;  // resting on row 0 opens the bar
       return kEsc;
     }
     return 0;
   }
   KeyCode result = 0;
-  if (!prompt_open() && menu_depth > 1 && menu_view.box_open && !menu_view.bar_active && mouse_state == 1 && in_box(at)) {
+  if (!prompt_open() && screen.menu_depth > 1 && menu_view.box_open && !menu_view.bar_active && mouse_state == 1 && in_box(at)) {
     const int highlighted = menu_view.box_row + menu_view.current_item;
     result = at.row < highlighted ? KEYCODE_UP : at.row > highlighted ? KEYCODE_DOWN : 0;
   }
@@ -190,11 +190,11 @@ KeyCode pointer_moved() {
   // movement the terminal reports there.
   if (in_main_loop() && left_held && left_in_text && motions > 0) {
     motions = 0;
-    if (at.row <= window_top_row) {
+    if (at.row <= screen.window_top_row) {
       result = KEYCODE_UP;
       if (!mouse_layer.drag_limited) {
         mouse_layer.drag_limited = 1;
-        mouse_set_y_range(window_top_row * kPixelsPerCell, settings.screen_last_row * kPixelsPerCell);
+        mouse_set_y_range(screen.window_top_row * kPixelsPerCell, settings.screen_last_row * kPixelsPerCell);
       }
     } else if (at.row == settings.screen_last_row) {
       result = KEYCODE_DOWN;
@@ -209,7 +209,7 @@ KeyCode pointer_moved() {
     mouse_layer.drag_limited = 0;
     mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
   }
-  if (mouse_layer.hover_opened && menu_view.bar_active && !menubar_mode) result = kEsc;  // leaving row 0 closes it
+  if (mouse_layer.hover_opened && menu_view.bar_active && !screen.menubar_mode) result = kEsc;  // leaving row 0 closes it
   mouse_layer.hover_opened = 0;
   return result;
 }
@@ -222,7 +222,7 @@ KeyCode poll_once() {
   int x = 0, y = 0;
   if (mouse_get_press(MOUSE_RIGHT, &x, &y) > 0) return right_pressed(cell_of(x, y));
   if (mouse_get_press(MOUSE_LEFT, &x, &y) > 0) return left_pressed(cell_of(x, y));
-  if (menu_depth == -1) return 0;
+  if (screen.menu_depth == -1) return 0;
   const bool right_released = mouse_get_release(MOUSE_RIGHT, &x, &y) > 0;
   const bool marks = right_released && right_in_text;
   if (right_released) right_in_text = false;

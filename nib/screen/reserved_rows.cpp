@@ -98,7 +98,7 @@ void draw_row(int kind, int row, int shared_row) {
       // The message goes on message_row; the reserved row itself stays.
       if (text[0] != '\0') {
         save_message_row();
-        move_cursor(0, message_row);
+        move_cursor(0, screen.message_row);
         finish_row(draw_text(text));
       } else {
         restore_message_row();
@@ -106,7 +106,7 @@ void draw_row(int kind, int row, int shared_row) {
       break;
     case LINE_PROMPT:
       finish_row(draw_text(text));
-      if (prompt_active) draw_prompt_cursor();
+      if (screen.prompt_active) draw_prompt_cursor();
       break;
     default:
       finish_row(draw_text(text));
@@ -131,7 +131,7 @@ void set_line_text(int kind, const char* text) {
   line_text[kind][kLineChars] = '\0';
 }
 
-void set_bar_text() { set_line_text(LINE_MENUBAR, menubar_mode ? kMenuBarText : kTitleText); }
+void set_bar_text() { set_line_text(LINE_MENUBAR, screen.menubar_mode ? kMenuBarText : kTitleText); }
 
 int claim_line(int kind) {
   const int row = kind_row(kind);
@@ -165,7 +165,7 @@ void invalidate_reserved_rows() {
 }
 
 int redraw_lines() {
-  if (pending_key != 0) return 0;
+  if (screen.pending_key != 0) return 0;
   const bool was_shown = display.cursor_shown;
   bool drawing = false;
   auto start_drawing = [&] {
@@ -176,7 +176,7 @@ int redraw_lines() {
   // The label stands beside the menu bar; a longer bar on the row (Ctrl K,
   // Ctrl Q) keeps its last items in view instead.
   const bool label_fits = row_owner[0] != LINE_MENUBAR || std::strlen(line_text[LINE_MENUBAR].data()) <= kVersionLabelCol;
-  if (menubar_mode && !prompt_active && label_fits) {
+  if (screen.menubar_mode && !screen.prompt_active && label_fits) {
     start_drawing();
     move_cursor(kVersionLabelCol, 0);
     set_attribute(colour(COL_MENUBAR));
@@ -198,7 +198,7 @@ int redraw_lines() {
     if (owner == kNoOwner || row_valid[row] != 0) continue;
     // A waiting key goes first; the rows left stay marked for the next pass.
     if (const KeyCode key = poll_typed_key()) {
-      pending_key = key;
+      screen.pending_key = key;
       complete = 0;
       break;
     }
@@ -219,13 +219,13 @@ int redraw_lines() {
 
 void save_message_row() {
   restore_message_row();
-  save_box(message_save.data(), message_row, 0, message_row, kLineChars - 1);
+  save_box(message_save.data(), screen.message_row, 0, screen.message_row, kLineChars - 1);
   message_saved = true;
 }
 
 void restore_message_row() {
   if (!message_saved) return;
-  restore_box(message_save.data(), message_row, 0, message_row, kLineChars - 1);
+  restore_box(message_save.data(), screen.message_row, 0, screen.message_row, kLineChars - 1);
   message_saved = false;
 }
 

@@ -29,7 +29,7 @@ char macro_indicator() {
 
 void compose_status() {
   const EditBuffer& b = current_buffer;
-  const long line = static_cast<long>(b.cursor_row) - window_top_row + b.top_line + 1;
+  const long line = static_cast<long>(b.cursor_row) - screen.window_top_row + b.top_line + 1;
   const int column = b.cursor_col + b.left_col + 1;
   // A name the buffer cannot save to (an unwritable place, a load cut short) is no file.
   const char* name = b.has_file && b.file_name[0] != '\0' ? b.file_name : message_text(MSG_NO_FILE);
@@ -45,7 +45,7 @@ void compose_status() {
 }  // namespace
 
 void update_status() {
-  if (pending_key != 0) return;
+  if (screen.pending_key != 0) return;
   compose_status();
   touch_line(LINE_STATUS);
   redraw_lines();

@@ -18,7 +18,7 @@ char* block_text = nullptr;
 DeletionSizes del_sizes{};
 
 int store_init() {
-  pending_key = -1;  // no status-line output while the buffers are reset
+  screen.pending_key = -1;  // no status-line output while the buffers are reset
   del_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
   del_end = del_text;
   del_sizes.count = 0;
@@ -33,7 +33,7 @@ int store_init() {
     }
   }
   current_index = 0;
-  pending_key = 0;
+  screen.pending_key = 0;
   if (!ok) {
     store_release();
     show_error(MSG_NO_ROOM);
@@ -67,7 +67,7 @@ void reset_buffer() {
   b.top = b.cursor;
   b.top_line = 0;
   b.length = 0;
-  b.cursor_row = window_top_row;
+  b.cursor_row = screen.window_top_row;
   cursor_home_col();
   b.cursor_offset = 0;
   b.marks.fill(0);

@@ -66,7 +66,7 @@ bool rows_left() { return redraw_first != 0 && redraw_first <= redraw_last; }
 // with the message's save area given back first, and the message is marked
 // for drawing again (over the new text, which it then saves), so that it
 // stays visible and clearing it shows the text as it is now.
-bool message_over(int row) { return row == message_row && line_text[LINE_MESSAGE][0] != '\0'; }
+bool message_over(int row) { return row == screen.message_row && line_text[LINE_MESSAGE][0] != '\0'; }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ void redraw_rows(int mode, int first, int last) {
   TextPos line{};
   std::int32_t offset = 0;
   for (int drawn = 0; rows_left(); ++drawn) {
-    if (drawn >= settings.redraw_chunk && mode != REDRAW_FINISH && pending_key != 0) break;
+    if (drawn >= settings.redraw_chunk && mode != REDRAW_FINISH && screen.pending_key != 0) break;
     if (restart) {
       line = row_start(redraw_first, &offset);
       restart = false;
@@ -169,7 +169,7 @@ std::int32_t draw_line(TextPos& p, int col, std::int32_t x) {
     }
   }
   if (state == 2) set_attribute(colour(COL_TEXT));
-  if (pending_key == 0) pending_key = poll_typed_key();
+  if (screen.pending_key == 0) screen.pending_key = poll_typed_key();
   return passed;
 }
 

@@ -15,7 +15,7 @@ inline int tab_width() {
   const int w = settings.tab_width;
   return w >= 1 && w <= kMaxTabWidth ? w : kDefaultTabWidth;
 }
-inline int top_row() { return window_top_row; }
+inline int top_row() { return screen.window_top_row; }
 inline int bottom_row() { return settings.screen_last_row; }
 inline int right_col() { return settings.screen_last_col; }
 

@@ -116,8 +116,8 @@ int scroll_line_forward() {
 
 void scroll_window(int n, bool towards_end) {
   if (n == 0) return;
-  if (pending_key == 0) pending_key = poll_typed_key();
-  if (n > settings.scroll_limit || (n > 1 && pending_key != 0)) {
+  if (screen.pending_key == 0) screen.pending_key = poll_typed_key();
+  if (n > settings.scroll_limit || (n > 1 && screen.pending_key != 0)) {
     redraw_window();
     return;
   }

@@ -40,7 +40,7 @@ int message_shown(const std::string& row, int suffix) {
 }
 
 KeyCode answer() {
-  waiting = screen_text(message_row);
+  waiting = screen_text(screen.message_row);
   screens.emplace_back(screen_cells, screen_cells + (settings.screen_last_row + 1) * kScreenCols);
   if (!keys.empty()) {
     const KeyCode key = keys.front();
@@ -74,11 +74,10 @@ void open_message_screen() {
   video_use(&headless_video);
   headless_reset();
   display_open();
-  window_top_row = 2;
+  screen.reset();
   settings.reserved_rows = 2;
   settings.line_rows[LINE_MESSAGE] = 1;
-  message_row = 2;
-  pending_key = 0;
+  screen.message_row = 2;
   init_reserved_rows();
   init_messages();
   watch_messages();

@@ -27,7 +27,7 @@ namespace {
 class ChooseRange : public MenuTest {
  protected:
   // The cursor's line as the window keeps it, and as the text has it.
-  static std::int32_t window_line() { return current_buffer.top_line + current_buffer.cursor_row - window_top_row; }
+  static std::int32_t window_line() { return current_buffer.top_line + current_buffer.cursor_row - screen.window_top_row; }
   static std::int32_t text_line() {
     const std::string before = buffer_text().substr(0, static_cast<std::size_t>(current_buffer.cursor_offset));
     return static_cast<std::int32_t>(std::count(before.begin(), before.end(), '\n'));
@@ -84,7 +84,7 @@ TEST_F(ChooseRange, EachRangeStartsAtItsStartAndReturnsItsLength) {
       EXPECT_EQ(current_buffer.marks[MARK_RETURN], keep_end ? c.end_return : c.cursor);
       EXPECT_EQ(buffer_text(), c.text);  // nothing is deleted for the choice
       EXPECT_EQ(window_line(), text_line());
-      EXPECT_EQ(menu_depth, 0);
+      EXPECT_EQ(screen.menu_depth, 0);
     }
   }
 }
@@ -96,7 +96,7 @@ TEST_F(ChooseRange, AnEmptyOrReversedBlockIsRefusedWithMessage21) {
     current_buffer.marks[MARK_BLOCK_START] = 5;
     current_buffer.marks[MARK_BLOCK_END] = end;
     EXPECT_EQ(with_script({key('b'), key(kEsc)}, [] { return choose_range(RANGE_TAG, 1, 1); }), 0);
-    EXPECT_EQ(row_text(waits().back(), message_row).rfind("Block end before start", 0), 0u);
+    EXPECT_EQ(row_text(waits().back(), screen.message_row).rfind("Block end before start", 0), 0u);
     EXPECT_EQ(current_buffer.cursor_offset, 8);
     EXPECT_EQ(current_buffer.marks[MARK_RETURN], 8);
   }
@@ -126,10 +126,10 @@ TEST_F(ChooseRange, FromTheTextTheListDropsUnderDeleteAndItsChoiceComesBack) {
     EXPECT_EQ(area(w, 1, 22, 1, 22), "\u2552\n");                                    // the list under it
     EXPECT_EQ(attribute(w, 7, 24), colour(COL_MENUITEM_SEL));                         // Tag, the default
     EXPECT_EQ(buffer_text(), "one two\n");
-    EXPECT_EQ(menu_depth, 0);
+    EXPECT_EQ(screen.menu_depth, 0);
     // Esc leaves the bar too, whichever way it is shown.
     EXPECT_EQ(with_script({key(kEsc)}, [] { return choose_range(RANGE_TAG, 0, 1); }), 0);
-    EXPECT_EQ(menu_depth, 0);
+    EXPECT_EQ(screen.menu_depth, 0);
   }
 }
 
@@ -145,7 +145,7 @@ TEST_F(ChooseRange, InsideAPullDownTheListIsAPopUpBesideIt) {
     box_stack.boxes[0] = BoxEntry{static_cast<std::int16_t>(c.box_col), static_cast<std::int16_t>(c.box_row), 26, 14};
     box_stack.count = 1;
     menu_view.box_open = 1;
-    menu_depth = 2;
+    screen.menu_depth = 2;
     EXPECT_EQ(with_script({key('w')}, [] { return choose_range(RANGE_PARAGRAPH, 1, 1); }), 4);
     EXPECT_EQ(settings.menu16_pos[0], c.col);
     EXPECT_EQ(settings.menu16_pos[1], c.row);
@@ -158,7 +158,7 @@ TEST_F(ChooseRange, InsideAPullDownTheListIsAPopUpBesideIt) {
     EXPECT_EQ(current_buffer.marks[MARK_RETURN], 4);
     box_stack.count = 0;
     menu_view.box_open = 0;
-    menu_depth = 0;
+    screen.menu_depth = 0;
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(ChooseRange, ABreakStopsTheBracketSearchWhereItIs) {
   start("{\n\n\n}\n");
   set_interrupt_flag(INTERRUPT_BREAK);
   EXPECT_EQ(with_script({key(kEsc)}, [] { return match_bracket_command(); }), 0);
-  EXPECT_EQ(row_text(waits().back(), message_row).rfind("Command interrupted", 0), 0u);
+  EXPECT_EQ(row_text(waits().back(), screen.message_row).rfind("Command interrupted", 0), 0u);
   EXPECT_EQ(current_buffer.cursor_offset, 0);
 }
 

@@ -59,7 +59,7 @@ std::string menu_shown() {
 // Every wait of a command is answered with Esc (a prompt, a question, an
 // error, a menu), after noting what it showed.
 KeyCode note_and_escape() {
-  waits.push_back({screen_text(message_row), screen_text(kPromptRow), help_topic, menu_shown()});
+  waits.push_back({screen_text(screen.message_row), screen_text(kPromptRow), screen.help_topic, menu_shown()});
   if (waits.size() > 5) std::abort();  // a command that keeps asking
   return kEsc;
 }
@@ -86,7 +86,7 @@ class Dispatch : public FileTest {
     keymap_take_copy();
   }
   void TearDown() override {
-    help_topic = 0;
+    screen.help_topic = 0;
     sequence_number = 0;
     last_graphic = -1;
     reset_hooks();
@@ -183,11 +183,11 @@ TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
     waits.clear();
     standin_log().clear();
     headless_on_starve(note_and_escape);
-    help_topic = kTopicBefore;
+    screen.help_topic = kTopicBefore;
 
     dispatch_command(code);
 
-    EXPECT_EQ(help_topic, kTopicBefore);
+    EXPECT_EQ(screen.help_topic, kTopicBefore);
     // (A menu shows the help page of its highlighted item instead.)
     for (const Wait& w : waits) {
       if (w.menu.empty()) {
@@ -326,7 +326,7 @@ TEST_F(Dispatch, TabWidthRedrawsTheWindowAndTheRuler) {
   answer_prompt("4");
   dispatch_low(CMD_TAB_WIDTH);
   redraw_rows(REDRAW_FINISH, 0, 0);
-  EXPECT_EQ(screen_text(window_top_row), "    x");
+  EXPECT_EQ(screen_text(screen.window_top_row), "    x");
   EXPECT_EQ(line_text[LINE_RULER][4], static_cast<char>(settings.tab_char));
   EXPECT_EQ(line_text[LINE_RULER][3], static_cast<char>(settings.ruler_char));
 }
@@ -336,15 +336,15 @@ TEST_F(Dispatch, UpdateRedrawsEverythingEvenWithAKeyWaiting) {
   redraw_window();
   redraw_rows(REDRAW_FINISH, 0, 0);
   const std::string bottom = screen_text(settings.screen_last_row);
-  for (int row = window_top_row; row <= settings.screen_last_row; ++row) {
+  for (int row = screen.window_top_row; row <= settings.screen_last_row; ++row) {
     move_cursor(0, row);
     clear_to_eol();
   }
-  pending_key = 'k';
+  screen.pending_key = 'k';
   dispatch_high(CMD_UPDATE);
   EXPECT_EQ(screen_text(settings.screen_last_row), bottom);
   EXPECT_EQ(row_valid[0], 0);  // the reserved rows wait for the next idle moment
-  pending_key = 0;
+  screen.pending_key = 0;
 }
 
 TEST_F(Dispatch, NumberedMarksAndMacrosRunTheirCodeOnlyForANumberInRange) {

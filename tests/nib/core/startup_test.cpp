@@ -63,7 +63,7 @@ void write_lines(const fs::path& p, int lines) {
 // The 0-based line of the cursor in buffer i (its slot, or the working copy).
 std::int32_t cursor_line(int i) {
   const EditBuffer& b = i == current_index ? current_buffer : buffer_slots[i];
-  return b.cursor_row - window_top_row + b.top_line;
+  return b.cursor_row - screen.window_top_row + b.top_line;
 }
 const char* file_of(int i) { return i == current_index ? current_buffer.file_name : buffer_slots[i].file_name; }
 
@@ -92,7 +92,7 @@ class EditorStart : public ::testing::Test {
     unsetenv("NIB_LAUNCHER");
     dos_init();
     settings = kDefaultSettings;
-    pending_key = 0;
+    screen.reset();
     video_use(&headless_video);
     headless_reset();
     test::watch_messages();
@@ -137,8 +137,8 @@ TEST_F(EditorStart, LoadsSettingsSetsRowsOpensTheScreenAndSetsUpFiveBuffers) {
 
   ASSERT_EQ(start({}), 1);
   EXPECT_EQ(settings.tab_width, 4);
-  EXPECT_EQ(window_top_row, 3);
-  EXPECT_EQ(message_row, 5);
+  EXPECT_EQ(screen.window_top_row, 3);
+  EXPECT_EQ(screen.message_row, 5);
   EXPECT_EQ(stored_message_row, 5);
   EXPECT_EQ(settings.line_rows[LINE_MESSAGE], 1);  // the message kind takes the status row for the run
   EXPECT_TRUE(display.is_open);
@@ -148,10 +148,10 @@ TEST_F(EditorStart, LoadsSettingsSetsRowsOpensTheScreenAndSetsUpFiveBuffers) {
     EXPECT_NE(i == current_index ? current_buffer.first_chunk : buffer_slots[i].first_chunk, nullptr) << i;
   }
   EXPECT_EQ(current_index, 0);
-  EXPECT_EQ(pending_key, 0);
+  EXPECT_EQ(screen.pending_key, 0);
 
   // Alt F opens the File menu by default: the menu bar stands on row 0.
-  EXPECT_EQ(menubar_mode, 1);
+  EXPECT_EQ(screen.menubar_mode, 1);
   display_flush();
   std::string bar = kMenuBarText;
   bar.resize(kVersionLabelCol, ' ');
@@ -167,9 +167,9 @@ TEST_F(EditorStart, BannerMonochromeTableAndMessageRowLimitFollowTheSettings) {
   write_cfg(root_ / "NIB.CFG", stored);
 
   ASSERT_EQ(start({}), 1);
-  EXPECT_EQ(menubar_mode, 0);
+  EXPECT_EQ(screen.menubar_mode, 0);
   EXPECT_EQ(colour_table, kMonochromeColours.data());
-  EXPECT_EQ(message_row, 24);
+  EXPECT_EQ(screen.message_row, 24);
   display_flush();
   EXPECT_EQ(screen_row(0), std::string(kTitleText).substr(0, std::string(kTitleText).find_last_not_of(' ') + 1));
   EXPECT_EQ(headless_screen()[7] >> 8, 0x07);  // the monochrome COL_MENUBAR, at the 'e' of "Kestrum"
@@ -185,7 +185,7 @@ TEST_F(EditorStart, TallModeLetsTheMessageRowPassRow24ButNotTheScreen) {
     write_cfg(root_ / "NIB.CFG", stored);
     ASSERT_EQ(start({}), 1);
     EXPECT_EQ(settings.screen_last_row, 49);
-    EXPECT_EQ(message_row, std::min(stored_row, 49));
+    EXPECT_EQ(screen.message_row, std::min(stored_row, 49));
     display_close();
     store_release();
   }
@@ -266,7 +266,7 @@ TEST_F(EditorStart, WithoutArgumentsTheRememberedFilesComeBackAtTheirPlaces) {
   EXPECT_EQ(loads(), 3);
   select_buffer(0);
   EXPECT_EQ(current_buffer.cursor_col + current_buffer.left_col, 2);
-  EXPECT_EQ(pending_key, 0);
+  EXPECT_EQ(screen.pending_key, 0);
 }
 
 TEST_F(EditorStart, WrongVersionIsReportedOnTheConsoleAndTheDefaultsUsed) {
@@ -307,7 +307,7 @@ TEST_F(EditorStart, KeymapGuardReportsADamagedKeyMapAndCarriesOn) {
   test::key_script({' '});
   keymap_guard();
   EXPECT_EQ(test::last_waiting_message(), " : Press any key  BADBUF ERROR\a\a");
-  EXPECT_EQ(test::screen_text(message_row), "");  // gone after the key
+  EXPECT_EQ(test::screen_text(screen.message_row), "");  // gone after the key
 }
 
 TEST_F(EditorStart, ExitWritesTheRememberedFilesAndEndsWithCode0) {

@@ -56,7 +56,7 @@ class BufferTest : public ::testing::Test {
 
   // The cursor's line as the window records it, and as the text has it.
   static std::int32_t window_line() {
-    return current_buffer.top_line + current_buffer.cursor_row - window_top_row;
+    return current_buffer.top_line + current_buffer.cursor_row - screen.window_top_row;
   }
   static std::int32_t text_line() {
     std::string before = buffer_text().substr(0, current_buffer.cursor_offset);

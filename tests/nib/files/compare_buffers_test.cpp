@@ -41,7 +41,7 @@ TEST_F(CompareTest, CursorsEndOnTheFirstDifference) {
     EXPECT_EQ(current_buffer.cursor_offset, c.my_end);
     EXPECT_EQ(window_line(), text_line());
     EXPECT_EQ(store_violation(), "");
-    EXPECT_EQ(pending_key, 0);
+    EXPECT_EQ(screen.pending_key, 0);
     select_buffer(1);
     EXPECT_EQ(current_buffer.cursor_offset, c.other_end);
     EXPECT_EQ(window_line(), text_line());

@@ -106,7 +106,7 @@ TEST_F(EditBufferTest, ResetKeepsOnlyTheFirstChunkAndClearsTheRecord) {
   EXPECT_EQ(current_buffer.cursor_offset, 0);
   EXPECT_EQ(current_buffer.length, 0);
   EXPECT_EQ(current_buffer.top_line, 0);
-  EXPECT_EQ(current_buffer.cursor_row, window_top_row);
+  EXPECT_EQ(current_buffer.cursor_row, screen.window_top_row);
   EXPECT_EQ(current_buffer.cursor_col, 0);
   EXPECT_EQ(current_buffer.left_col, 0);
   EXPECT_EQ(current_buffer.marks, (std::array<std::int32_t, MARK_COUNT>{}));

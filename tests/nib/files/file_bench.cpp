@@ -108,7 +108,7 @@ Trial run_trial(const std::string& host) {
   backend.show = timed_show;
   video_use(&backend);
   display_open();
-  window_top_row = settings.reserved_rows;
+  screen.window_top_row = settings.reserved_rows;
   dos_init();
   store_init();
   std::string dos_name = "c:" + host;

@@ -82,9 +82,9 @@ TEST_P(LoadSave, LoadsConvertedAndSavesBackByteForByte) {
   EXPECT_EQ(std::string(current_buffer.file_name), here_ + "t.c");
   EXPECT_TRUE(log_of().empty());  // no error
   if (c.dropped.empty()) {
-    EXPECT_NE(screen_text(message_row).rfind("Not loaded", 0), 0u) << screen_text(message_row);
+    EXPECT_NE(screen_text(screen.message_row).rfind("Not loaded", 0), 0u) << screen_text(screen.message_row);
   } else {
-    EXPECT_EQ(screen_text(message_row), c.dropped);
+    EXPECT_EQ(screen_text(screen.message_row), c.dropped);
   }
 
   settings.append_eof = static_cast<std::int16_t>(c.append_eof);
@@ -151,7 +151,7 @@ TEST_F(FileTest, ABackupDirectoryReceivesTheBackupUnderTheFilesName) {
 TEST_F(FileTest, AMissingFileIsANewFileAndItsFirstSaveCreatesIt) {
   EXPECT_EQ(load("new.c"), 1);
   EXPECT_TRUE(log_of().empty());
-  EXPECT_EQ(screen_text(message_row), "NEW FILE  " + here_ + "new.c");  // left on the message line
+  EXPECT_EQ(screen_text(screen.message_row), "NEW FILE  " + here_ + "new.c");  // left on the message line
   EXPECT_EQ(current_buffer.length, 0);
   EXPECT_EQ(entries(), std::vector<std::string>{});  // the trial temporary file is gone
 
@@ -232,7 +232,7 @@ void spy_show(const std::uint16_t* cells, int rows) {
   headless_video.show(cells, rows);
   if (length_when_shown >= 0) return;
   std::string row;
-  for (int c = 0; c < 6; ++c) row += static_cast<char>(cells[window_top_row * 80 + c] & 0xFF);
+  for (int c = 0; c < 6; ++c) row += static_cast<char>(cells[screen.window_top_row * 80 + c] & 0xFF);
   if (row == "line 1") length_when_shown = current_buffer.length;
 }
 
@@ -258,7 +258,7 @@ TEST_F(FileTest, TheFirstScreenfulIsShownWhileTheRestIsStillLoading) {
     EXPECT_GT(length_when_shown, 0);
     EXPECT_LT(length_when_shown, current_buffer.length / 4);  // after the first blocks
     // Loaded, the window shows every row.
-    EXPECT_EQ(static_cast<char>(screen_cells[(window_top_row + 1) * 80 + 5] & 0xFF), '2');
+    EXPECT_EQ(static_cast<char>(screen_cells[(screen.window_top_row + 1) * 80 + 5] & 0xFF), '2');
     display_close();
   }
 }

@@ -28,7 +28,7 @@ class PickList : public FileTest {
     current_buffer.cursor_row = 7;
     current_buffer.cursor_col = 3;
   }
-  static int list_row() { return window_top_row + 1; }
+  static int list_row() { return screen.window_top_row + 1; }
   // A left click at (col, row), as the terminal reports it.
   static void click(int col, int row) {
     mouse_report(0, false, col, row);
@@ -41,15 +41,15 @@ TEST_F(PickList, NamesStandSixToARowAndTheKeysMoveWithinTheList) {
   // Right to b.c; End of the row: f.c (the sixth); Down: nothing below f.c;
   // Home of the row; Left: nothing before a.c; Down to g.c; Enter.
   key_script({KEYCODE_RIGHT, KEYCODE_END, KEYCODE_DOWN, KEYCODE_HOME, KEYCODE_LEFT, KEYCODE_DOWN, kEnter});
-  help_topic = 4;
+  screen.help_topic = 4;
   EXPECT_EQ(pick_file(input), 3);
   EXPECT_STREQ(input, "g.c");
   // Left as it was found.
   EXPECT_EQ(current_buffer.cursor_row, 7);
   EXPECT_EQ(current_buffer.cursor_col, 3);
   EXPECT_EQ(pick_list_shown, 0);
-  EXPECT_EQ(menu_depth, 0);
-  EXPECT_EQ(help_topic, 4);
+  EXPECT_EQ(screen.menu_depth, 0);
+  EXPECT_EQ(screen.help_topic, 4);
   EXPECT_EQ(last_waiting_message(), "Select file to edit, or press Escape to re-enter file name");
 }
 

@@ -38,7 +38,7 @@ int spare = 0;
 
 KeyCode answer() {
   noted.push_back(Wait{std::vector<std::uint16_t>(screen_cells, screen_cells + (settings.screen_last_row + 1) * kScreenCols),
-                       help_topic, menu_depth});
+                       screen.help_topic, screen.menu_depth});
   if (steps.empty()) {
     ADD_FAILURE() << "a key was awaited after the script ran out";
     if (++spare > kSpareEsc) std::abort();
@@ -81,10 +81,8 @@ void MenuTest::TearDown() {
   mouse_close();
   store_release();
   close_message_screen();
-  menu_depth = 0;
+  screen.reset();
   menu_view.bar_active = 0;
-  help_topic = 0;
-  sticky_cancel = 0;
   deferred.count = 0;
   menu_view = MenuView{};
   clear_interrupt_flag();
@@ -94,7 +92,7 @@ void MenuTest::TearDown() {
 void MenuTest::start(const std::string& text, bool banner) {
   fresh_store(text);
   init_menus();
-  menubar_mode = banner ? 0 : 1;
+  screen.menubar_mode = banner ? 0 : 1;
   set_bar_text();
   touch_line(LINE_MENUBAR);
   touch_line(LINE_STATUS);

@@ -223,7 +223,7 @@ TEST_F(MenuTest, EveryPullDownShowsItsItemsKeysAndHelpInItsFrame) {
     int rows = 0;
     for (const char* p = g.box + 1; *p != '\0'; ++p) rows += *p == '\n';
     EXPECT_EQ("\n" + area(waits().back(), r - 1, c - 1, r - 2 + rows, c + 26), std::string(g.box));
-    EXPECT_EQ(menu_depth, 0);
+    EXPECT_EQ(screen.menu_depth, 0);
   }
 }
 
@@ -258,7 +258,7 @@ TEST_F(MenuTest, TheBarHighlightsItsItemAndShowsItsHelpBesideTheStatusLine) {
   EXPECT_NE(row_text(waits()[1], 1).find("no file"), std::string::npos);
   const int bar = colour(COL_MENUBAR), hot = colour(COL_MENUBOX), sel = colour(COL_MENUBAR_SEL);
   EXPECT_EQ(attributes(waits()[1], 0, 0, 10, {{bar, '.'}, {hot, 'h'}, {sel, 's'}}), "h....ssss.");
-  EXPECT_EQ(menu_depth, 0);
+  EXPECT_EQ(screen.menu_depth, 0);
   EXPECT_EQ(line_text[LINE_MENUHELP][0], '\0');
 }
 
@@ -285,7 +285,7 @@ TEST_F(MenuTest, RightAndLeftMoveBetweenThePullDownsAndStopOnCommandItems) {
   }
   // The text the box covered is back while the bar alone is up.
   EXPECT_EQ(row_text(waits()[5], 2), "first line");
-  EXPECT_EQ(menu_depth, 0);
+  EXPECT_EQ(screen.menu_depth, 0);
 
   // Delete's list drops down on the way like a pull-down, and is left
   // sideways the same way; nothing is deleted.
@@ -320,7 +320,7 @@ TEST_F(MenuTest, EscInAPullDownClosesThePermanentBarButReturnsToTheBanner) {
       EXPECT_EQ(bar_item_shown(waits()[first + 1]), 5);
     }
     EXPECT_EQ(std::string(line_text[LINE_MENUBAR].data()), banner ? kTitleText : kMenuBarText);
-    EXPECT_EQ(menu_depth, 0);
+    EXPECT_EQ(screen.menu_depth, 0);
   }
 }
 
@@ -337,7 +337,7 @@ TEST_F(MenuTest, DOnTheBarOpensTheDeleteListAndEscThereEndsTheDelete) {
       EXPECT_EQ(bar_item_shown(waits()[first + 2]), 4);
     }
     EXPECT_EQ(current_buffer.length, 5);
-    EXPECT_EQ(menu_depth, 0);
+    EXPECT_EQ(screen.menu_depth, 0);
   }
 }
 
@@ -346,9 +346,9 @@ TEST_F(MenuTest, ACommandFromTheBarOrAPullDownRunsAndGivesTheMenuLevelBack) {
   cursor_at(7);
   EXPECT_EQ(with_script({key('m'), key('s')}, [] { return open_menu(MENU_BAR, 0); }), 1);  // Move, Start
   EXPECT_EQ(current_buffer.cursor_offset, 0);
-  EXPECT_EQ(menu_depth, 0);
+  EXPECT_EQ(screen.menu_depth, 0);
   EXPECT_EQ(with_script({key('2')}, [] { return open_menu(MENU_BAR, 0); }), 1);  // buffer 2
-  EXPECT_EQ(menu_depth, 0);
+  EXPECT_EQ(screen.menu_depth, 0);
   // Back in the text a menu key opens its menu at once.
   EXPECT_EQ(translate_key(kAltF, INPUT_EDIT), -CMD_MENU_FILE);
 
@@ -394,7 +394,7 @@ TEST_F(MenuTest, TheMouseChoosesOnTheBarAndInAPullDown) {
   EXPECT_EQ(with_script({click(16, 0), point(17, 3), click(17, 3)}, [] { return open_menu(MENU_BAR, 0); }), 1);
   EXPECT_EQ(box_shown(waits()[1]), MENU_BLOCK);
   EXPECT_EQ(current_buffer.marks[MARK_BLOCK_END], 3);
-  EXPECT_EQ(menu_depth, 0);
+  EXPECT_EQ(screen.menu_depth, 0);
 }
 
 TEST_F(MenuTest, AClickOutsideThePullDownClosesItAndOnTheBarOpensAnother) {
@@ -402,7 +402,7 @@ TEST_F(MenuTest, AClickOutsideThePullDownClosesItAndOnTheBarOpensAnother) {
   // With the banner, a click outside closes the bar as well.
   EXPECT_EQ(with_script({click(60, 15)}, [] { return open_menu(MENU_FILE, 0); }), MENU_LEFT);
   EXPECT_EQ(waits().size(), 1u);
-  EXPECT_EQ(menu_depth, 0);
+  EXPECT_EQ(screen.menu_depth, 0);
   // A click on Search while File is down: File closes, Search opens.
   with_script({click(29, 0), key(kEsc), key(kEsc)}, [] { return open_menu(MENU_FILE, 0); });
   EXPECT_EQ(box_shown(waits()[2]), MENU_SEARCH);
@@ -418,7 +418,7 @@ TEST_F(MenuTest, AClickOnAnItemChoosesThatItemWhateverIsHighlighted) {
       SCOPED_TRACE("highlighted " + std::to_string(initial) + ", clicked " + std::to_string(k));
       EXPECT_EQ(with_script({click(30, 2 + k)}, [&] { return open_menu(MENU_DELETE_PART, initial); }), k + 1);
       EXPECT_EQ(current_buffer.cursor_offset, 3);  // no arrow the walk made reached the text
-      EXPECT_EQ(menu_depth, 0);
+      EXPECT_EQ(screen.menu_depth, 0);
     }
   }
 }
@@ -452,12 +452,12 @@ TEST_F(MenuTest, F1InAPullDownShowsHelpForTheHighlightedCommand) {
     steps.push_back(key(kEsc));  // leaves the help viewer
     steps.push_back(key(kEsc));
     const std::size_t before = waits().size();
-    help_topic = 0;
+    screen.help_topic = 0;
     with_script(steps, [&] { return open_menu(c.menu, 0); });
     const Wait& in_help = waits()[before + static_cast<std::size_t>(c.downs) + 1];
     EXPECT_EQ(in_help.help_topic, c.page);
     EXPECT_EQ(box_shown(waits().back()), c.menu);  // drawn again after the viewer
-    EXPECT_EQ(help_topic, 0);
+    EXPECT_EQ(screen.help_topic, 0);
   }
 }
 

@@ -25,7 +25,7 @@ class Display : public ::testing::Test {
     headless_reset();
     video_use(&headless_video);
     settings.video_mode = 3;
-    window_top_row = 2;
+    screen.reset();
     set_attribute(7);
     ASSERT_EQ(display_open(), 1);
   }

@@ -48,9 +48,7 @@ class KeyInput : public ::testing::Test {
   }
   static void reset_input() {
     deferred.count = 0;
-    sticky_cancel = 0;
-    menu_depth = 0;
-    pending_key = 0;
+    screen.reset();
     clear_interrupt_flag();
     key_log_standin_macro({});
     key_log_standin_replay({});
@@ -96,7 +94,7 @@ TEST_F(KeyInput, TranslateKeyFollowsTheModeAndTheMenuDepth) {
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + std::to_string(c.key) + " mode " + std::to_string(c.mode));
     deferred.count = 0;
-    menu_depth = static_cast<std::int16_t>(c.depth);
+    screen.menu_depth = static_cast<std::int16_t>(c.depth);
     EXPECT_EQ(translate_key(c.key, c.mode), c.value);
     EXPECT_EQ(deferred.count, c.deferred != 0 ? 1 : 0);
     if (c.deferred != 0) {
@@ -107,10 +105,10 @@ TEST_F(KeyInput, TranslateKeyFollowsTheModeAndTheMenuDepth) {
 
 TEST_F(KeyInput, DeferredCommandsComeFirstLastPushedFirst) {
   keys({'k'});
-  menu_depth = 1;
+  screen.menu_depth = 1;
   EXPECT_EQ(translate_key(kAltS, INPUT_PROMPT), INPUT_CANCEL);
   defer_input(-57);
-  menu_depth = 0;
+  screen.menu_depth = 0;
   EXPECT_EQ(get_input(INPUT_EDIT), -57);
   EXPECT_EQ(get_input(INPUT_MENU), -56);  // in any mode, untranslated
   EXPECT_EQ(get_input(INPUT_EDIT), 'k');
@@ -150,13 +148,13 @@ TEST_F(KeyInput, CheckInterruptReportsOnceAndStopsPlaybackAndReplay) {
   EXPECT_TRUE(standin_log().empty());
   key_log_standin_macro({-98, -98});
   key_log_standin_replay({'r'});
-  pending_key = 'p';
+  screen.pending_key = 'p';
   set_interrupt_flag(INTERRUPT_BREAK);
   EXPECT_EQ(check_interrupt(), 1);
   EXPECT_EQ(standin_log(), std::vector<std::string>{"error 39"});
   EXPECT_FALSE(macro_status.playing);
   EXPECT_EQ(key_taps.key_log_replaying(), 0);
-  EXPECT_EQ(pending_key, 0);
+  EXPECT_EQ(screen.pending_key, 0);
   // A Ctrl-Break while the report waits for Esc is not reported again.
   standin_log().clear();
   headless_on_starve([]() -> KeyCode {
@@ -200,7 +198,7 @@ std::string status_when_waiting;
 
 TEST_F(KeyInput, EverythingIsDrawnBeforeItWaitsButAWaitingKeyComesFirst) {
   fresh_store(std::string(30, 'x') + "\nline two\n");
-  redraw_rows(REDRAW_MARK, window_top_row, settings.screen_last_row);
+  redraw_rows(REDRAW_MARK, screen.window_top_row, settings.screen_last_row);
   keys({'a'});
   EXPECT_EQ(get_input(INPUT_EDIT), 'a');
   EXPECT_TRUE(text_rows_pending());  // a key was waiting: nothing drawn yet
@@ -211,8 +209,8 @@ TEST_F(KeyInput, EverythingIsDrawnBeforeItWaitsButAWaitingKeyComesFirst) {
   });
   EXPECT_EQ(get_input(INPUT_EDIT), 'b');
   EXPECT_FALSE(rows_left_when_waiting);
-  EXPECT_EQ(screen_text(window_top_row), std::string(30, 'x'));
-  EXPECT_EQ(screen_text(window_top_row + 1), "line two");
+  EXPECT_EQ(screen_text(screen.window_top_row), std::string(30, 'x'));
+  EXPECT_EQ(screen_text(screen.window_top_row + 1), "line two");
   EXPECT_EQ(status_when_waiting.substr(0, 17), "     0:   1:  1  ");
 }
 

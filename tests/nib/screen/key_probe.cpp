@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     if (v == -CMD_EXIT) exit_editor(CMD_EXIT, EXIT_TO_DOS);
     if (runs(-v)) dispatch_high(-v);
     const EditBuffer& b = current_buffer;
-    log << '#' << n++ << ' ' << v << ' ' << b.top_line + b.cursor_row - window_top_row << ' '
+    log << '#' << n++ << ' ' << v << ' ' << b.top_line + b.cursor_row - screen.window_top_row << ' '
         << b.cursor_col + b.left_col << ' ' << b.marks[MARK_BLOCK_START] << ' ' << b.marks[MARK_BLOCK_END]
         << std::endl;
   }

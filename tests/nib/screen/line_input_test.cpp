@@ -34,13 +34,12 @@ class LineInput : public ::testing::Test {
  protected:
   void SetUp() override {
     open_default_screen();
-    menubar_mode = 1;
+    screen.menubar_mode = 1;
     set_bar_text();
     touch_line(LINE_MENUBAR);
-    menu_depth = 0;
   }
   void TearDown() override {
-    menu_depth = 0;
+    screen.reset();
     store_release();
     close_message_screen();
   }
@@ -96,7 +95,7 @@ TEST_F(LineInput, EditsTheFieldAsTheKeysSay) {
     std::strcpy(field, c.initial);
     EXPECT_EQ(type(MSG_FILE_TO_EDIT, field, c.numeric, c.keys), c.result);
     EXPECT_EQ(std::string(field), c.field != nullptr ? c.field : std::string(64, 'a'));
-    EXPECT_EQ(prompt_active, 0);
+    EXPECT_EQ(screen.prompt_active, 0);
     EXPECT_EQ(row_owner[0], LINE_MENUBAR);
     if (c.runs_after != 0) {
       EXPECT_EQ(get_input(INPUT_EDIT), c.runs_after);
@@ -175,7 +174,7 @@ TEST_F(LineInput, PromptKindWithoutARowAnswersAtOnce) {
   char field[80] = "x";
   EXPECT_EQ(line_input(MSG_FILE_TO_EDIT, field, sizeof field, false), -1);
   EXPECT_TRUE(screens_at_waits().empty());
-  EXPECT_EQ(prompt_active, 0);
+  EXPECT_EQ(screen.prompt_active, 0);
 }
 
 TEST_F(LineInput, BufferKeyCancelsThePromptAndThenSwitches) {
@@ -184,7 +183,7 @@ TEST_F(LineInput, BufferKeyCancelsThePromptAndThenSwitches) {
     SCOPED_TRACE("menu depth " + std::to_string(depth));
     store_release();
     ASSERT_EQ(store_init(), 1);
-    menu_depth = static_cast<std::int16_t>(depth);
+    screen.menu_depth = static_cast<std::int16_t>(depth);
     char field[80] = "name";
     EXPECT_EQ(type(MSG_FILE_TO_EDIT, field, false, {'x', kAlt2}), -1);
     EXPECT_STREQ(field, "name");

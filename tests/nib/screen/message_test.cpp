@@ -77,7 +77,7 @@ TEST_F(Messages, AskAnswers) {
     EXPECT_EQ(ask(MSG_REPLACE_THIS), c.answer);
     EXPECT_EQ(last_waiting_message(), "Replace (y/n) : Press any key");
     EXPECT_EQ(headless_beeps(), 1);
-    EXPECT_EQ(screen_text(message_row), "");  // the question is gone
+    EXPECT_EQ(screen_text(screen.message_row), "");  // the question is gone
     TearDown();
   }
 }
@@ -99,7 +99,7 @@ TEST_F(Messages, ErrorWaitsForEscOnly) {
   EXPECT_EQ(last_waiting_message(), "Command not implemented : Press Esc");
   EXPECT_EQ(headless_beeps(), 1);
   EXPECT_FALSE(macro_status.playing);
-  EXPECT_EQ(screen_text(message_row), "");
+  EXPECT_EQ(screen_text(screen.message_row), "");
   // The hardware cursor waited at the edit cursor.
   EXPECT_EQ(headless_cursor_row(), 2);
   EXPECT_EQ(headless_cursor_col(), 0);
@@ -122,15 +122,15 @@ TEST_F(Messages, BadSwitchNoteStaysWhileTheHelpIsOpen) {
   EXPECT_EQ(show_bad_switch("Z"), 0);
   EXPECT_EQ(last_waiting_message(), "Unknown switch :  Z  : Press any key");
   EXPECT_EQ(headless_beeps(), 1);
-  EXPECT_EQ(screen_text(message_row), "");
+  EXPECT_EQ(screen_text(screen.message_row), "");
 }
 
 TEST_F(Messages, PromptAtLeavesTheTextAndPutsTheCursorOnTheMessageRow) {
   prompt_at(7, MSG_PICK_FILE);
-  EXPECT_EQ(screen_text(message_row), "Select file to edit, or press Escape to re-enter file name");
+  EXPECT_EQ(screen_text(screen.message_row), "Select file to edit, or press Escape to re-enter file name");
   EXPECT_EQ(message_claim, -1);
   display_flush();
-  EXPECT_EQ(headless_cursor_row(), message_row);
+  EXPECT_EQ(headless_cursor_row(), screen.message_row);
   EXPECT_EQ(headless_cursor_col(), 7);
 }
 

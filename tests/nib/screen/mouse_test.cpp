@@ -47,16 +47,14 @@ class Mouse : public ::testing::Test {
     install_hooks();
     fresh_store("zero\n\tone one\nshort\n" + std::string(120, 'w') + "\nfour\n");
     redraw_window();
-    menu_depth = 0;
+    screen.reset();
     menu_view.bar_active = 0;
-    menubar_mode = 1;
-    prompt_active = 0;
+    screen.menubar_mode = 1;
   }
   void TearDown() override {
     mouse_close();
-    menu_depth = 0;
+    screen.reset();
     menu_view.bar_active = 0;
-    prompt_active = 0;
     menu_view = MenuView{};
     reset_hooks();
     store_release();
@@ -73,7 +71,7 @@ class Mouse : public ::testing::Test {
     for (KeyCode k = mouse_poll(); k != 0 && out.size() < 8; k = mouse_poll()) out.push_back(k);
     return out;
   }
-  static int cursor_line() { return current_buffer.top_line + current_buffer.cursor_row - window_top_row; }
+  static int cursor_line() { return current_buffer.top_line + current_buffer.cursor_row - screen.window_top_row; }
   static int cursor_column() { return current_buffer.cursor_col + current_buffer.left_col; }
 };
 
@@ -125,7 +123,7 @@ TEST_F(Mouse, ARightButtonDragMarksTheBlock) {
   EXPECT_EQ(screen_cells[4 * 80 + 2] >> 8, settings.colours[COL_BLOCK]);
   EXPECT_EQ(screen_cells[4 * 80 + 3] >> 8, settings.colours[COL_TEXT]);
   // Inside a menu or a prompt the right button is Esc.
-  menu_depth = 1;
+  screen.menu_depth = 1;
   click(kRight, 1, 2);
   EXPECT_EQ(answers(), std::vector<KeyCode>{kEsc});
 }
@@ -158,10 +156,10 @@ TEST_F(Mouse, LeftClicksInPromptsAndMenusBecomeKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    menu_depth = static_cast<std::int16_t>(c.depth);
+    screen.menu_depth = static_cast<std::int16_t>(c.depth);
     menu_view.bar_active = c.bar_active != 0;
-    menubar_mode = static_cast<std::int16_t>(c.menubar);
-    prompt_active = static_cast<std::int16_t>(c.prompt);
+    screen.menubar_mode = static_cast<std::int16_t>(c.menubar);
+    screen.prompt_active = static_cast<std::int16_t>(c.prompt);
     menu_view.box_open = static_cast<std::uint8_t>(c.box_open);
     menu_view.box_col = 6;
     menu_view.box_row = 2;
@@ -177,10 +175,10 @@ TEST_F(Mouse, LeftClicksInPromptsAndMenusBecomeKeys) {
 }
 
 TEST_F(Mouse, RestingOnRowZeroOpensTheBarAndLeavingItClosesIt) {
-  menubar_mode = 0;
+  screen.menubar_mode = 0;
   mouse_report(kNoButton + kMotion, false, 7, 0);
   EXPECT_EQ(answers(), std::vector<KeyCode>{kEsc});  // the bar opens
-  menu_depth = 1;  // as the menus have it now, File highlighted
+  screen.menu_depth = 1;  // as the menus have it now, File highlighted
   menu_view.bar_active = 1;
   menu_view.current_item = 0;
   mouse_report(kNoButton + kMotion, false, 12, 0);
@@ -193,15 +191,15 @@ TEST_F(Mouse, RestingOnRowZeroOpensTheBarAndLeavingItClosesIt) {
   EXPECT_EQ(mouse_poll(), kEsc);  // off row 0: it closes
   EXPECT_EQ(mouse_poll(), 0);
   // With the bar shown for good, row 0 opens nothing.
-  menu_depth = 0;
+  screen.menu_depth = 0;
   menu_view.bar_active = 0;
-  menubar_mode = 1;
+  screen.menubar_mode = 1;
   mouse_report(kNoButton + kMotion, false, 7, 0);
   EXPECT_EQ(mouse_poll(), 0);
 }
 
 TEST_F(Mouse, AClickOnAnotherBoxItemWalksTheHighlightThereOnlyForTheReadThatTakesIt) {
-  menu_depth = 2;
+  screen.menu_depth = 2;
   menu_view.box_open = 1;
   menu_view.box_col = 6;
   menu_view.box_row = 2;
@@ -219,14 +217,14 @@ TEST_F(Mouse, AClickOnAnotherBoxItemWalksTheHighlightThereOnlyForTheReadThatTake
   // A walk whose box stops reading (a prompt opened over it) is dropped.
   click(kLeft, 10, 7);
   EXPECT_EQ(poll_key(), kDown);
-  prompt_active = 1;
+  screen.prompt_active = 1;
   EXPECT_EQ(poll_key(), 0);
   EXPECT_EQ(mouse_layer.click_row, 0);
-  prompt_active = 0;
+  screen.prompt_active = 0;
 }
 
 TEST_F(Mouse, ThePointerOverAnOpenBoxMovesTheHighlight) {
-  menu_depth = 2;
+  screen.menu_depth = 2;
   menu_view.box_open = 1;
   menu_view.box_col = 6;
   menu_view.box_row = 2;
@@ -261,8 +259,8 @@ TEST_F(Mouse, DraggingAgainstAnEdgeScrollsOneStepPerMovement) {
   }
   mouse_report(kLeft + kMotion, false, 2, 0);
   EXPECT_EQ(mouse_poll(), kUp);
-  EXPECT_EQ(mouse_driver.min_y, window_top_row * 8);  // the pointer is kept below the reserved rows
-  EXPECT_EQ(mouse_driver.y, window_top_row * 8);
+  EXPECT_EQ(mouse_driver.min_y, screen.window_top_row * 8);  // the pointer is kept below the reserved rows
+  EXPECT_EQ(mouse_driver.y, screen.window_top_row * 8);
   mouse_report(kLeft, true, 2, 5);
   mouse_poll();
   EXPECT_EQ(mouse_driver.min_y, 0);
@@ -272,7 +270,7 @@ TEST_F(Mouse, DraggingAgainstAnEdgeScrollsOneStepPerMovement) {
 TEST_F(Mouse, AButtonPressedInAMenuNeitherDragsNorMarksOnceTheMenuHasClosed) {
   // The left button chooses a box item on the text's top row; its command
   // closes the menu before the release comes: holding it there is no drag.
-  menu_depth = 2;
+  screen.menu_depth = 2;
   menu_view.box_open = 1;
   menu_view.box_col = 1;
   menu_view.box_row = 2;
@@ -280,17 +278,17 @@ TEST_F(Mouse, AButtonPressedInAMenuNeitherDragsNorMarksOnceTheMenuHasClosed) {
   menu_view.current_item = 0;
   mouse_report(kLeft, false, 5, 2);
   EXPECT_EQ(mouse_poll(), kEnter);
-  menu_depth = 0;
+  screen.menu_depth = 0;
   menu_view = MenuView{};
   mouse_report(kLeft + kMotion, false, 5, 1);
   EXPECT_EQ(answers(), std::vector<KeyCode>{});
   mouse_report(kLeft, true, 5, 1);
   // The right button is Esc in a menu; its release in the text after the
   // menu closed marks nothing.
-  menu_depth = 1;
+  screen.menu_depth = 1;
   mouse_report(kRight, false, 5, 3);
   EXPECT_EQ(mouse_poll(), kEsc);
-  menu_depth = 0;
+  screen.menu_depth = 0;
   mouse_report(kRight, true, 7, 4);
   EXPECT_EQ(answers(), std::vector<KeyCode>{});
   EXPECT_EQ(current_buffer.marks[MARK_BLOCK_END], 0);

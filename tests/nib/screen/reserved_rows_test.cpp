@@ -27,7 +27,6 @@ class Rows : public ::testing::Test {
  protected:
   void SetUp() override {
     open_default_screen();
-    menubar_mode = 0;
   }
   void TearDown() override {
     reset_key_taps();
@@ -105,10 +104,10 @@ TEST_F(Rows, StatusLineWaitsWhileAKeyIsPending) {
   update_status();
   const std::string before = row_chars(1);
   current_buffer.cursor_offset = 99;
-  pending_key = 'x';
+  screen.pending_key = 'x';
   update_status();
   EXPECT_EQ(row_chars(1), before);
-  pending_key = 0;
+  screen.pending_key = 0;
   update_status();
   EXPECT_NE(row_chars(1), before);
 }
@@ -118,7 +117,7 @@ TEST_F(Rows, MessageCoversARowAndGivesItBack) {
   for (int row : {2, 1}) {
     SCOPED_TRACE("message row " + std::to_string(row));
     SetUp();
-    message_row = static_cast<std::int16_t>(row);
+    screen.message_row = static_cast<std::int16_t>(row);
     update_status();
     if (row == 2) write_row(2, "int main(void) {", 0x17);
     const std::string text = row_chars(row);
@@ -218,7 +217,7 @@ TEST_F(Rows, RedrawPassYieldsToAWaitingKeyWhichIsReadNext) {
   touch_line(LINE_MENUBAR);
   headless_push_key('x');
   EXPECT_EQ(redraw_lines(), 0);
-  EXPECT_EQ(pending_key, 'x');
+  EXPECT_EQ(screen.pending_key, 'x');
   EXPECT_EQ(row_valid[0], 0);
   EXPECT_EQ(row_chars(0), std::string(80, ' '));
   EXPECT_EQ(redraw_lines(), 0);  // still held back: the key waits to be read
@@ -251,7 +250,7 @@ TEST_F(Rows, BarHighlightSwapsTheBoxColourOnAnotherBackground) {
 }
 
 TEST_F(Rows, VersionLabelBesideThePermanentBar) {
-  menubar_mode = 1;
+  screen.menubar_mode = 1;
   set_bar_text();
   touch_line(LINE_MENUBAR);
   redraw_lines();  // the bar row clears the label it drew first

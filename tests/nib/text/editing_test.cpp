@@ -186,11 +186,11 @@ TEST_F(Editing, OvertypeInsideTheBlockDrawsInTheBlockColour) {
   finish_drawing();
   settings.overtype = 1;
   type("xyz");
-  EXPECT_EQ(row_text(window_top_row), "xyzdef");
-  EXPECT_EQ(attribute_at(window_top_row, 0), colour(COL_TEXT));
-  EXPECT_EQ(attribute_at(window_top_row, 1), colour(COL_BLOCK));
-  EXPECT_EQ(attribute_at(window_top_row, 2), colour(COL_BLOCK));
-  EXPECT_EQ(attribute_at(window_top_row, 3), colour(COL_TEXT));
+  EXPECT_EQ(row_text(screen.window_top_row), "xyzdef");
+  EXPECT_EQ(attribute_at(screen.window_top_row, 0), colour(COL_TEXT));
+  EXPECT_EQ(attribute_at(screen.window_top_row, 1), colour(COL_BLOCK));
+  EXPECT_EQ(attribute_at(screen.window_top_row, 2), colour(COL_BLOCK));
+  EXPECT_EQ(attribute_at(screen.window_top_row, 3), colour(COL_TEXT));
 }
 
 TEST_F(Editing, OpenLineBreaksTheLineAndTheCursorStays) {
@@ -198,7 +198,7 @@ TEST_F(Editing, OpenLineBreaksTheLineAndTheCursorStays) {
   EXPECT_EQ(open_line_command(), 1);
   EXPECT_EQ(buffer_text(), "ab\ncdef");
   EXPECT_EQ(cursor(), 2);
-  EXPECT_EQ(row_text(window_top_row), "ab");  // cleared at once, before any redraw
+  EXPECT_EQ(row_text(screen.window_top_row), "ab");  // cleared at once, before any redraw
   expect_consistent();
 }
 
@@ -313,10 +313,10 @@ TEST_F(Editing, RestoredLinesAreRedrawnBelowTheCursor) {
   start("one\ntwo\nthree\nfour\n", 4);
   delete_lines(2);
   finish_drawing();
-  EXPECT_EQ(row_text(window_top_row + 1), "four");
+  EXPECT_EQ(row_text(screen.window_top_row + 1), "four");
   restore_deletion();
   expect_consistent();
-  EXPECT_EQ(row_text(window_top_row + 2), "three");
+  EXPECT_EQ(row_text(screen.window_top_row + 2), "three");
 }
 
 TEST_F(Editing, ModeCommandsSwitchAndTheStatusLineSaysSo) {
@@ -367,7 +367,7 @@ struct Model {
 std::string window_problem() {
   const std::string v = window_violation();
   const EditBuffer& b = current_buffer;
-  const bool cursor_on_top_at_end = b.cursor_offset == b.length && b.cursor_row == window_top_row;
+  const bool cursor_on_top_at_end = b.cursor_offset == b.length && b.cursor_row == screen.window_top_row;
   return v == "the window top is the end of the text" && cursor_on_top_at_end ? "" : v;
 }
 

@@ -62,8 +62,7 @@ std::int32_t newlines_before(const std::string& text, std::size_t offset) {
 
 void WindowTest::SetUp() {
   settings = kDefaultSettings;
-  window_top_row = 2;
-  pending_key = 0;
+  screen.reset();
   goal_col = 0;
   redraw_first = redraw_last = 0;
   headless_reset();
@@ -75,7 +74,7 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() {
   store_release();
   display_close();
-  pending_key = 0;
+  screen.reset();
   redraw_first = redraw_last = 0;
 }
 
@@ -95,7 +94,7 @@ std::string WindowTest::row_text(int row, bool trimmed) {
 
 int WindowTest::attribute_at(int row, int col) { return screen_cells[row * 80 + col] >> 8; }
 
-int WindowTest::cursor_line() { return current_buffer.top_line + current_buffer.cursor_row - window_top_row; }
+int WindowTest::cursor_line() { return current_buffer.top_line + current_buffer.cursor_row - screen.window_top_row; }
 int WindowTest::cursor_column() { return current_buffer.cursor_col + current_buffer.left_col; }
 
 std::string window_violation() {
@@ -106,11 +105,11 @@ std::string window_violation() {
     return "cursor_offset " + std::to_string(b.cursor_offset) + " but the cursor is at " + std::to_string(offset);
   }
   const auto at = static_cast<std::size_t>(offset);
-  const std::int32_t line = b.top_line + b.cursor_row - window_top_row;
+  const std::int32_t line = b.top_line + b.cursor_row - screen.window_top_row;
   if (line != newlines_before(text, at)) {
     return "cursor line " + std::to_string(line) + " but the text has " + std::to_string(newlines_before(text, at));
   }
-  if (b.cursor_row < window_top_row || b.cursor_row > settings.screen_last_row) {
+  if (b.cursor_row < screen.window_top_row || b.cursor_row > settings.screen_last_row) {
     return "cursor_row " + std::to_string(b.cursor_row) + " outside the window";
   }
   if (b.cursor_col + b.left_col != column_of(text, at)) {
@@ -130,8 +129,8 @@ std::string window_violation() {
 std::string screen_violation() {
   const std::vector<std::string> lines = lines_of(buffer_text());
   const EditBuffer& b = current_buffer;
-  for (int row = window_top_row; row <= settings.screen_last_row; ++row) {
-    const std::size_t index = static_cast<std::size_t>(b.top_line + (row - window_top_row));
+  for (int row = screen.window_top_row; row <= settings.screen_last_row; ++row) {
+    const std::size_t index = static_cast<std::size_t>(b.top_line + (row - screen.window_top_row));
     const std::string full = index < lines.size() ? laid_out(lines[index], index + 1 < lines.size())
                                                   : laid_out("", false);
     std::string expected = full.size() > static_cast<std::size_t>(b.left_col) ? full.substr(b.left_col, 80) : "";

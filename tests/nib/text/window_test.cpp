@@ -79,7 +79,7 @@ TEST_F(Window, RandomWalkKeepsFieldsAndScreenInStepWithTheText) {
       // later moves scroll the screen with rows still pending; they must all
       // come out right once drawing finishes.
       const bool typing_ahead = rng() % 3 != 0;
-      pending_key = typing_ahead ? 0x120 : 0;
+      screen.pending_key = typing_ahead ? 0x120 : 0;
       const std::size_t pick = rng() % (std::size(moves) + 2);
       std::string name;
       if (pick < std::size(moves)) {
@@ -94,7 +94,7 @@ TEST_F(Window, RandomWalkKeepsFieldsAndScreenInStepWithTheText) {
         name = "goto offset " + std::to_string(offset);
         goto_offset(offset);
       }
-      pending_key = 0;
+      screen.pending_key = 0;
       ASSERT_EQ(window_violation(), "") << "after " << name << " at step " << step;
       if (typing_ahead) continue;
       finish_drawing();
@@ -317,7 +317,7 @@ TEST_F(Window, WhileAKeyWaitsARedrawStopsAfterTheCheckIntervalAndFinishesLater) 
     SCOPED_TRACE(chunk);
     settings.redraw_chunk = static_cast<std::int16_t>(chunk);
     clear_window();
-    pending_key = 0x148;
+    screen.pending_key = 0x148;
     redraw_window();
     EXPECT_EQ(row_text(kTop + chunk - 1), "line " + std::to_string(chunk));
     EXPECT_EQ(row_text(kTop + chunk), "");
@@ -325,16 +325,16 @@ TEST_F(Window, WhileAKeyWaitsARedrawStopsAfterTheCheckIntervalAndFinishesLater) 
     redraw_rows(REDRAW_PENDING, 0, 0);  // still waiting: another interval
     EXPECT_EQ(row_text(kTop + 2 * chunk - 1), "line " + std::to_string(2 * chunk));
     EXPECT_EQ(row_text(kTop + 2 * chunk), "");
-    pending_key = 0;
+    screen.pending_key = 0;
     redraw_rows(REDRAW_PENDING, 0, 0);
     EXPECT_FALSE(text_rows_pending());
     EXPECT_EQ(screen_violation(), "");
   }
   clear_window();
-  pending_key = 0x148;
+  screen.pending_key = 0x148;
   redraw_window();
   finish_drawing();  // a finishing redraw ignores the key
-  EXPECT_EQ(pending_key, 0x148);
+  EXPECT_EQ(screen.pending_key, 0x148);
   EXPECT_EQ(screen_violation(), "");
 }
 
