@@ -298,9 +298,11 @@ char* operand(Writer& w, const Operand& x, bool sized, char* p) {
       return number(p, x.value);
     }
     case OperandKind::SHORT_TARGET:
+      w.ins.placed = true;
       if (in.mnemonic == Mnemonic::JMP_SHORT || (in.opcode >= 0x70 && in.opcode <= 0x7F)) p = put(p, kShort);
       return target(p, x.value);
     case OperandKind::NEAR_TARGET:
+      w.ins.placed = true;
       p = put(p, kNear);
       if (char* end = w.symbolic(p, x.field, NasmField::REL16)) return end;
       return target(p, x.field + 2 + x.value);
@@ -381,6 +383,7 @@ bool is_string(std::uint8_t b) { return (b >= 0xA4 && b <= 0xA7) || (b >= 0xAA &
 void reset(NasmInsn& ins) {
   ins.length = 0;
   ins.exact = false;
+  ins.placed = false;
   ins.fields = 0;
 }
 

@@ -23,6 +23,7 @@ enum class NasmField : std::uint8_t {
 struct NasmInsn {
   unsigned length = 0;       // bytes, at least 1
   bool exact = false;        // NASM assembles the text into these bytes
+  bool placed = false;       // the text names a branch target, so depends on where it stands
   unsigned fields = 0;       // 16-bit fields that may carry a fixup
   std::uint32_t field_at[2]; // their offsets in the segment
   NasmField field_kind[2];
