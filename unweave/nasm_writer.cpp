@@ -1,6 +1,7 @@
 #include "unweave/nasm_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -963,8 +964,9 @@ void write_source_through(std::uint32_t o) {
 struct NasmLine {
   std::uint64_t bytes;  // the instruction's bytes, little-endian, length at most 8
   std::uint8_t length;  // 0: empty slot
-  std::uint8_t n;       // text bytes: "\tinstruction\n"
-  char text[54];        // with the fields above, 64 bytes, one cache line
+  std::uint8_t n;       // text bytes: "\tinstruction\n", or up to a branch target
+  std::uint8_t target;  // 0, or the bytes of the branch displacement that ends the instruction
+  char text[53];        // with the fields above, 64 bytes, one cache line
 };
 constexpr std::uint32_t kNasmLineBits = 12;
 NasmLine nasm_lines[1u << kNasmLineBits];
@@ -976,8 +978,9 @@ unsigned line_key(std::uint32_t o, std::uint64_t* key) {
   const seg_rec* s = current.seg;
   if (nasm_iter_set || o >= s->flattop || s->flattop - o < 8) return 0;
   const std::uint8_t* b = s->data + o;
-  std::uint64_t bytes = 0;
-  for (unsigned k = 8; k-- > 0;) bytes = bytes << 8 | b[k];
+  std::uint64_t bytes;  // a key, not a layout: one load, in the order of the bytes
+  std::memcpy(&bytes, b, 8);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
   std::uint8_t op = b[0];
   unsigned length;
   if (op == 0x9B) return 0;
@@ -1017,9 +1020,16 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   NasmLine* kept = keyed ? &line_slot(key, keyed) : nullptr;
   if (kept && kept->length == keyed && kept->bytes == key && o + keyed <= limit && !label_inside(o, o + keyed) &&
       !fixup_bits(o, o + keyed)) {
-    char* p = out_room(sizeof kept->text);
+    char* p = out_room(kNasmRoom + 2);
     std::memcpy(p, kept->text, sizeof kept->text);
-    out_commit(p + kept->n);
+    p += kept->n;
+    if (kept->target) {
+      unsigned shift = 8 * (keyed - kept->target);
+      int d = kept->target == 1 ? static_cast<std::int8_t>(key >> shift) : static_cast<std::int16_t>(key >> shift);
+      p = nasm_target(p, o + keyed + static_cast<std::uint32_t>(d));
+      *p++ = '\n';
+    }
+    out_commit(p);
     return keyed;
   }
   NasmInsn ins;
@@ -1056,11 +1066,13 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
     for (unsigned i = 0; i < nwritten; ++i) st.fix_done[written[i]->order] = 1;
     *text_end++ = '\n';
     out_commit(text_end);
-    std::size_t n = static_cast<std::size_t>(text_end - line);
-    if (kept && !any && !ins.placed && ins.length == keyed && n <= sizeof kept->text) {
+    bool placed = ins.placed && ins.target_end + 1 == text_end;  // the target ends the text
+    std::size_t n = static_cast<std::size_t>((placed ? ins.target_text : text_end) - line);
+    if (kept && !any && (!ins.placed || placed) && ins.length == keyed && n <= sizeof kept->text) {
       kept->bytes = key;
       kept->length = static_cast<std::uint8_t>(keyed);
       kept->n = static_cast<std::uint8_t>(n);
+      kept->target = static_cast<std::uint8_t>(placed ? ins.target_size : 0);
       std::memcpy(kept->text, line, n);
     }
     return ins.length;
