@@ -968,7 +968,7 @@ struct NasmLine {
   std::uint8_t target;  // 0, or the bytes of the branch displacement that ends the instruction
   char text[53];        // with the fields above, 64 bytes, one cache line
 };
-constexpr std::uint32_t kNasmLineBits = 12;
+constexpr std::uint32_t kNasmLineBits = 14;
 NasmLine nasm_lines[1u << kNasmLineBits];
 
 // The length NASM text of the bytes at o would have, from its first bytes,
@@ -1066,7 +1066,7 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
     for (unsigned i = 0; i < nwritten; ++i) st.fix_done[written[i]->order] = 1;
     *text_end++ = '\n';
     out_commit(text_end);
-    bool placed = ins.placed && ins.target_end + 1 == text_end;  // the target ends the text
+    bool placed = ins.placed && ins.target_end && text_end - 1 == ins.target_end;  // the target ends the text
     std::size_t n = static_cast<std::size_t>((placed ? ins.target_text : text_end) - line);
     if (kept && !any && (!ins.placed || placed) && ins.length == keyed && n <= sizeof kept->text) {
       kept->bytes = key;
