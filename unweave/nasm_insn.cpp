@@ -270,11 +270,9 @@ char* memory_operand(Writer& w, const Operand& x, bool sized, char* p) {
   return p;
 }
 
-// A near or short branch target: a label of this segment, or $$ + offset.
-char* target(char* p, std::uint32_t to) {
-  to &= 0xFFFF;
-  if (char* end = nasm_label_at(to, p)) return end;
-  return nasm_hex(put(p, kDollars), to);
+char* target(Writer& w, char* p, std::uint32_t to) {
+  w.ins.target_text = p;
+  return w.ins.target_end = nasm_target(p, to);
 }
 
 char* operand(Writer& w, const Operand& x, bool sized, char* p) {
@@ -298,12 +296,16 @@ char* operand(Writer& w, const Operand& x, bool sized, char* p) {
       return number(p, x.value);
     }
     case OperandKind::SHORT_TARGET:
+      w.ins.placed = true;
+      w.ins.target_size = 1;
       if (in.mnemonic == Mnemonic::JMP_SHORT || (in.opcode >= 0x70 && in.opcode <= 0x7F)) p = put(p, kShort);
-      return target(p, x.value);
+      return target(w, p, x.value);
     case OperandKind::NEAR_TARGET:
+      w.ins.placed = true;
+      w.ins.target_size = 2;
       p = put(p, kNear);
       if (char* end = w.symbolic(p, x.field, NasmField::REL16)) return end;
-      return target(p, x.field + 2 + x.value);
+      return target(w, p, x.field + 2 + x.value);
     case OperandKind::FAR_TARGET: {
       if (char* end = w.symbolic(put(p, kFar), x.field, NasmField::FAR)) {
         w.field(x.field + 2, NasmField::FAR);  // the segment word goes with the offset
@@ -381,6 +383,9 @@ bool is_string(std::uint8_t b) { return (b >= 0xA4 && b <= 0xA7) || (b >= 0xAA &
 void reset(NasmInsn& ins) {
   ins.length = 0;
   ins.exact = false;
+  ins.placed = false;
+  ins.target_text = ins.target_end = nullptr;
+  ins.target_size = 0;
   ins.fields = 0;
 }
 
@@ -429,6 +434,12 @@ char* nasm_decode(std::uint32_t o, NasmInsn& ins, char* p) {
   char* end = decode_plain(o, next, nullptr, ins, &memory, p);
   if (ins.length == 0) ins.length = 1;
   return end;
+}
+
+char* nasm_target(char* p, std::uint32_t to) {
+  to &= 0xFFFF;
+  if (char* end = nasm_label_at(to, p)) return end;
+  return nasm_hex(put(p, kDollars), to);
 }
 
 char* nasm_number(char* p, unsigned v) {

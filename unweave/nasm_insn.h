@@ -23,6 +23,10 @@ enum class NasmField : std::uint8_t {
 struct NasmInsn {
   unsigned length = 0;       // bytes, at least 1
   bool exact = false;        // NASM assembles the text into these bytes
+  bool placed = false;       // the text names a branch target, so depends on where it stands
+  char* target_text = nullptr;  // where the text of a short or near target starts
+  char* target_end = nullptr;   // and ends
+  unsigned target_size = 0;     // bytes of its displacement, the instruction's last
   unsigned fields = 0;       // 16-bit fields that may carry a fixup
   std::uint32_t field_at[2]; // their offsets in the segment
   NasmField field_kind[2];
@@ -57,6 +61,10 @@ inline std::uint8_t nasm_byte(std::uint32_t o) { return nasm_iterated(o) ? nasm_
 // answers its end, or null when there is none, and the caller writes
 // `$$ + offset`.
 char* nasm_label_at(std::uint32_t o, char* p);
+
+// A near or short branch target: a label of this segment, or $$ + offset;
+// written at p, answers the end.
+char* nasm_target(char* p, std::uint32_t to);
 
 // Decodes the instruction at o of the current segment and writes its text at
 // p (kNasmRoom bytes of room); answers the text's end, p itself when the

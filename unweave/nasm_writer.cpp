@@ -1,6 +1,7 @@
 #include "unweave/nasm_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -955,9 +956,82 @@ void write_source_through(std::uint32_t o) {
   }
 }
 
+// Lines of instructions whose NASM text follows from their bytes alone: no
+// fixup on them, no branch target, no iterated data. Most instructions of
+// real code are such, and recur; their lines are kept by their bytes, so that
+// a recurring one is copied instead of decoded. The text depends on nothing
+// of a module, so the lines stay valid for every module of a run.
+struct NasmLine {
+  std::uint64_t bytes;  // the instruction's bytes, little-endian, length at most 8
+  std::uint8_t length;  // 0: empty slot
+  std::uint8_t n;       // text bytes: "\tinstruction\n", or up to a branch target
+  std::uint8_t target;  // 0, or the bytes of the branch displacement that ends the instruction
+  char text[53];        // with the fields above, 64 bytes, one cache line
+};
+constexpr std::uint32_t kNasmLineBits = 14;
+NasmLine nasm_lines[1u << kNasmLineBits];
+
+// The length NASM text of the bytes at o would have, from its first bytes,
+// with their key; 0 where no line is kept for them (a WAIT, prefixes that
+// stand alone, bytes near the end of the flat image or of iterated data).
+unsigned line_key(std::uint32_t o, std::uint64_t* key) {
+  const seg_rec* s = current.seg;
+  if (nasm_iter_set || o >= s->flattop || s->flattop - o < 8) return 0;
+  const std::uint8_t* b = s->data + o;
+  std::uint64_t bytes;  // a key, not a layout: one load, in the order of the bytes
+  std::memcpy(&bytes, b, 8);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+  std::uint8_t op = b[0];
+  unsigned length;
+  if (op == 0x9B) return 0;
+  bool prefix = op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 || op == 0xF3;
+  if (prefix) {
+    std::uint8_t next = b[1];
+    if (next == 0x26 || next == 0x2E || next == 0x36 || next == 0x3E || next == 0xF0 || next == 0xF2 || next == 0xF3 ||
+        next == 0x9B)
+      return 0;
+    length = 1 + plain_length(next, b[2]);
+  } else {
+    length = plain_length(op, b[1]);
+  }
+  if (length - 1 >= 8) return 0;
+  if (length < 8) bytes &= (std::uint64_t{1} << (8 * length)) - 1;
+  *key = bytes;
+  return length;
+}
+
+NasmLine& line_slot(std::uint64_t bytes, unsigned length) {
+  return nasm_lines[((bytes * 0x9E3779B97F4A7C15u) >> (64 - kNasmLineBits)) ^ length];
+}
+
+// Does a fixup start on bytes [o, end) of the current segment?
+bool fixup_bits(std::uint32_t o, std::uint32_t end) {
+  const Bits& fixat = st.ns->fixat;
+  std::uint32_t n = end - o;
+  return o < fixat.n && (o % 64 + n <= 64 ? (fixat.w[o / 64] >> (o % 64) & ((std::uint64_t{1} << n) - 1)) != 0
+                                          : next_bit_before(fixat, o, end) < end);
+}
+
 // One instruction at o: NASM text when NASM assembles it into its bytes,
 // else its bytes with the text as a comment. Answers its length.
 std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
+  std::uint64_t key = 0;
+  unsigned keyed = line_key(o, &key);
+  NasmLine* kept = keyed ? &line_slot(key, keyed) : nullptr;
+  if (kept && kept->length == keyed && kept->bytes == key && o + keyed <= limit && !label_inside(o, o + keyed) &&
+      !fixup_bits(o, o + keyed)) {
+    char* p = out_room(kNasmRoom + 2);
+    std::memcpy(p, kept->text, sizeof kept->text);
+    p += kept->n;
+    if (kept->target) {
+      unsigned shift = 8 * (keyed - kept->target);
+      int d = kept->target == 1 ? static_cast<std::int8_t>(key >> shift) : static_cast<std::int16_t>(key >> shift);
+      p = nasm_target(p, o + keyed + static_cast<std::uint32_t>(d));
+      *p++ = '\n';
+    }
+    out_commit(p);
+    return keyed;
+  }
   NasmInsn ins;
   // The line is made where it goes, in the output buffer, and kept when the
   // instruction is written as NASM source.
@@ -977,8 +1051,7 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   const fix_rec* written[2];
   unsigned nwritten = 0;
   const Bits& fixat = st.ns->fixat;
-  bool any = o < fixat.n && (o % 64 + ins.length <= 64 ? (fixat.w[o / 64] >> (o % 64) & ((std::uint64_t{1} << ins.length) - 1)) != 0
-                                                      : next_bit_before(fixat, o, end) < end);
+  bool any = fixup_bits(o, end);
   for (std::uint32_t k = any ? next_bit_before(fixat, o, end) : end; fields_ok && k < end;
        k = next_bit_before(fixat, k + 1, end)) {
     bool listed = false;
@@ -993,6 +1066,15 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
     for (unsigned i = 0; i < nwritten; ++i) st.fix_done[written[i]->order] = 1;
     *text_end++ = '\n';
     out_commit(text_end);
+    bool placed = ins.placed && ins.target_end && text_end - 1 == ins.target_end;  // the target ends the text
+    std::size_t n = static_cast<std::size_t>((placed ? ins.target_text : text_end) - line);
+    if (kept && !any && (!ins.placed || placed) && ins.length == keyed && n <= sizeof kept->text) {
+      kept->bytes = key;
+      kept->length = static_cast<std::uint8_t>(keyed);
+      kept->n = static_cast<std::uint8_t>(n);
+      kept->target = static_cast<std::uint8_t>(placed ? ins.target_size : 0);
+      std::memcpy(kept->text, line, n);
+    }
     return ins.length;
   }
   ++st.as_db;
