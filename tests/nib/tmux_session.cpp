@@ -50,6 +50,10 @@ std::string shell_quote(const std::string& s) {
   return out + "'";
 }
 
+std::string run_and_report(const std::string& dir, const std::string& command) {
+  return "cd " + shell_quote(dir) + " && " + command + "; printf 'editor ended %d\\n' $?; sleep 60";
+}
+
 TmuxSession::TmuxSession(const std::string& command, int cols, int rows, const std::string& term) {
   static int count = 0;
   socket_ = "nib-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);

@@ -63,4 +63,9 @@ std::string screen_row(const std::string& screen, int row);
 // A word safe inside single quotes of a shell command.
 std::string shell_quote(const std::string& s);
 
+// The shell line that runs `command` (environment assignments first) in
+// directory `dir`, then says how it ended ("editor ended <status>") and
+// keeps the pane open to be read.
+std::string run_and_report(const std::string& dir, const std::string& command);
+
 }  // namespace nib_test

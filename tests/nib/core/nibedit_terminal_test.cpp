@@ -24,9 +24,9 @@ const char kMenuBar[] = "File Move Edit Block Delete Search Compile Record Play 
 
 // The shell line that runs the launcher in `s` and reports how it ended.
 std::string launch(const test::Scratch& s, const std::string& args = "") {
-  return "printf 'shell text before\\n'; cd " + shell_quote(s.dir().string()) + " && PATH=" +
-         shell_quote(s.path("bin").string()) + ":/usr/bin:/bin " + shell_quote(NIB_PATH) + " " + args +
-         "; printf 'editor ended %d\\n' $?; sleep 60";
+  return "printf 'shell text before\\n'; " +
+         nib_test::run_and_report(s.dir().string(), "PATH=" + shell_quote(s.path("bin").string()) + ":/usr/bin:/bin " +
+                                                        shell_quote(NIB_PATH) + " " + args);
 }
 
 TEST(EditorTerminal, TakesTheAlternateScreenAndGivesItBackOnAltX) {

@@ -19,8 +19,7 @@ const char kMenuBar[] = "File Move Edit Block Delete Search Compile Record Play 
 const char kNote[] = "Settings in NIB.CFG out of range now take their defaults:";
 
 std::string editor_line(const test::Scratch& s) {
-  return "cd " + nib_test::shell_quote(s.dir().string()) + " && " NIBEDIT_PATH
-         " a.c; printf 'editor ended %d\\n' $?; sleep 60";
+  return nib_test::run_and_report(s.dir().string(), NIBEDIT_PATH " a.c");
 }
 
 TEST(GarbageSettings, StartUpSaysSoOnceAndTheEditorIsUsable) {

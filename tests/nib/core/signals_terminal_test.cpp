@@ -26,8 +26,7 @@ const char kMenuBar[] = "File Move Edit Block Delete Search Compile Record Play 
 
 // The shell line that runs `editor` in `s` and says how it ended.
 std::string shell_line(const test::Scratch& s, const std::string& editor) {
-  return "printf 'shell text before\\n'; cd " + shell_quote(s.dir().string()) + " && " + editor +
-         "; printf 'editor ended %d\\n' $?; sleep 60";
+  return "printf 'shell text before\\n'; " + nib_test::run_and_report(s.dir().string(), editor);
 }
 
 // The editor with `args`, its process id in the file "pid".

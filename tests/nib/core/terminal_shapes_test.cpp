@@ -23,8 +23,7 @@ const char kMenuBar[] = "File Move Edit Block Delete Search Compile Record Play 
 // The shell line that runs the editor on `args` in `s`, with `env` before
 // it, and reports how it ended.
 std::string editing(const test::Scratch& s, const std::string& args, const std::string& env = "") {
-  return "cd " + shell_quote(s.dir().string()) + " && " + env + " PATH= " + shell_quote(NIBEDIT_PATH) + " " + args +
-         "; printf 'editor ended %d\\n' $?; sleep 60";
+  return nib_test::run_and_report(s.dir().string(), env + " PATH= " + shell_quote(NIBEDIT_PATH) + " " + args);
 }
 
 TEST(TerminalShapes, AResizeRedrawsEverythingAndATooSmallTerminalWaitsUnderOneLine) {

@@ -34,8 +34,7 @@ void expect_untouched(const test::Scratch& s, const std::string& name) {
 TEST(HugeFile, NamedOnTheCommandLineItIsRefusedBeforeAnythingIsRead) {
   test::Scratch s;
   ASSERT_TRUE(make_huge(s, "huge.c"));
-  nib_test::TmuxSession tmux("cd " + nib_test::shell_quote(s.dir().string()) + " && " NIBEDIT_PATH
-                             " huge.c; printf 'editor ended %d\\n' $?; sleep 60");
+  nib_test::TmuxSession tmux(nib_test::run_and_report(s.dir().string(), NIBEDIT_PATH " huge.c"));
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text("Out of memory - only part of file read : Press Esc")) << tmux.screen();
   tmux.send("\x1b");

@@ -268,8 +268,7 @@ TEST(NibeditSave, AFileInAnUnwritableDirectoryIsShownAndSavedElsewhere) {
   UnwritableDir sys(s.path("sys"), {{"stdio.h", header}});
   ASSERT_TRUE(sys.ok());
 
-  nib_test::TmuxSession tmux("cd " + nib_test::shell_quote(s.dir().string()) + " && PATH=/usr/bin:/bin " NIBEDIT_PATH
-                             " sys/stdio.h; printf 'editor ended %d\\n' $?; sleep 60");
+  nib_test::TmuxSession tmux(nib_test::run_and_report(s.dir().string(), "PATH=/usr/bin:/bin " NIBEDIT_PATH " sys/stdio.h"));
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text("Cannot create output file")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("int printf(const char *, ...);"), std::string::npos) << tmux.screen();
@@ -288,8 +287,7 @@ TEST(NibeditSave, ALoadThatDropsBytesSaysHowMany) {
   test::Scratch s;
   const std::string text("int\0 a;\nint b;\n\0", 16);
   s.write("n.c", text);
-  nib_test::TmuxSession tmux("cd " + nib_test::shell_quote(s.dir().string()) + " && PATH=/usr/bin:/bin " NIBEDIT_PATH
-                             " n.c; printf 'editor ended %d\\n' $?; sleep 60");
+  nib_test::TmuxSession tmux(nib_test::run_and_report(s.dir().string(), "PATH=/usr/bin:/bin " NIBEDIT_PATH " n.c"));
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text("Not loaded: 2 NUL bytes")) << tmux.screen();
   EXPECT_NE(tmux.screen().find("int b;"), std::string::npos) << tmux.screen();
