@@ -10,6 +10,7 @@
 #include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
 #include "nib/commands/editing_commands.h"
+#include "nib/commands/formatting.h"
 #include "nib/commands/marks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
@@ -64,12 +65,12 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_SAVE_EXIT, call<exit_command>},
     {CMD_CONFIGURE, call<exit_command>},
     {CMD_EXIT, call<exit_command>},
-    {CMD_LOWER, not_built},
-    {CMD_UPPER, not_built},
+    {CMD_LOWER, call<lower_command>},
+    {CMD_UPPER, call<upper_command>},
     {CMD_GRAPHIC, call<graphic_command>},
     {CMD_SEQ_INSERT, call<seq_insert_command>},
     {CMD_SEQ_SET, call<seq_set_command>},
-    {CMD_COMMENT, not_built},
+    {CMD_COMMENT, call<justify_comment>},
     {CMD_AUTO_INDENT, call<auto_indent_command>},
     {CMD_COMPILE, not_built},
     {CMD_DEBUG, not_built},
@@ -92,12 +93,12 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_LOG_RECORD, not_built},
     {CMD_LOG_REPLAY, not_built},
     {CMD_GOTO_LINE, call<goto_line_command>},
-    {CMD_INDENT, not_built},
-    {CMD_OUTDENT, not_built},
+    {CMD_INDENT, call<indent_command>},
+    {CMD_OUTDENT, call<outdent_command>},
     {CMD_PRINT, not_built},
-    {CMD_FORMAT, not_built},
-    {CMD_TABS_TO_SPACES, not_built},
-    {CMD_SPACES_TO_TABS, not_built},
+    {CMD_FORMAT, call<format_command>},
+    {CMD_TABS_TO_SPACES, call<tabs_to_spaces_command>},
+    {CMD_SPACES_TO_TABS, call<spaces_to_tabs_command>},
     {CMD_YANK, call<yank_command>},
     {CMD_TAB, call<tab_command>},
     {CMD_NEWLINE, call<newline_command>},

@@ -28,6 +28,15 @@ int read_file(const char* path, std::string* text) {
   return n == 0;
 }
 
+// The key script has run out while the editor waits for a key: the screen
+// it shows then is the script's last (the key-script tests compare it), and
+// the editor stops as it did without the handler.
+KeyCode script_ran_out() {
+  headless_dump_screen();
+  console_write("headless screen: a key was awaited after the key script ran out\n");
+  std::abort();
+}
+
 // Key names beyond the table's: the key cap of cr (^M).
 struct KeyAlias {
   std::string_view name;
@@ -106,6 +115,7 @@ int headless_setup() {
   }
   video_use(&headless_video);
   headless_reset();
+  headless_on_starve(script_ran_out);
   headless = true;
   std::size_t at = 0;
   for (int number = 1; at < text.size(); ++number) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace nib {
 
@@ -39,6 +40,17 @@ void insert_wrapped(int ch);
 // of it; the rest of the row is cleared and the rows below marked for
 // redraw.
 void insert_newline_here(int ch);
+
+// The blanks that fill `columns` columns from text column `col`, appended to
+// `out`: with `tabs`, a tab when the next tab stop is within reach and one
+// per whole tab width after it, then spaces. More than kBlanksAtOnce columns
+// go in parts of that many, each filled the same way.
+constexpr std::int32_t kBlanksAtOnce = 256;
+void append_blanks(std::string& out, std::int32_t col, std::int32_t columns, bool tabs);
+
+// Inserts the blanks of append_blanks at the cursor's column (message 18
+// when they do not fit), redraws the line and moves the cursor past them.
+void insert_blanks(std::int32_t columns, bool tabs);
 
 // Inserts blanks for the left margin's columns from the cursor's column
 // (tabs where whole tab stops fit, then spaces); the cursor moves past them.

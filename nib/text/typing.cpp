@@ -24,29 +24,6 @@ int to_next_line_start() {
   return cursor_down();
 }
 
-// Inserts blanks filling `columns` columns from the cursor's text column:
-// a tab to the next stop and one per whole tab width when that many are
-// needed, spaces for the rest. The line is redrawn and the cursor moves past
-// what was inserted.
-void insert_blanks(int columns) {
-  if (columns <= 0) return;
-  const int width = tab_width();
-  std::string blanks;
-  const int to_stop = tab_end(text_col()) - text_col();
-  if (columns >= to_stop) {
-    blanks += '\t';
-    columns -= to_stop;
-    blanks.append(static_cast<std::size_t>(columns / width), '\t');
-    columns %= width;
-  }
-  blanks.append(static_cast<std::size_t>(columns), ' ');
-  const std::int32_t before = current_buffer.length;
-  insert_or_report(blanks.data(), static_cast<std::int32_t>(blanks.size()));
-  redraw_cursor_line();
-  for (std::int32_t n = current_buffer.length - before; n > 0 && cursor_right(); --n) {
-  }
-}
-
 // The character before the cursor on its line is a blank (or there is none).
 bool blank_before_cursor() {
   if (text_col() == 0) return true;
@@ -85,7 +62,37 @@ void insert_newline_here(int ch) {
   redraw_rows(REDRAW_MARK, current_buffer.cursor_row, bottom_row());
 }
 
-void indent_to_margin() { insert_blanks(settings.left_margin); }
+void append_blanks(std::string& out, std::int32_t col, std::int32_t columns, bool tabs) {
+  // Wider than the scratch line holds: in parts of that many columns.
+  while (columns > kBlanksAtOnce) {
+    append_blanks(out, col, kBlanksAtOnce, tabs);
+    col += kBlanksAtOnce;
+    columns -= kBlanksAtOnce;
+  }
+  if (columns <= 0) return;
+  const int width = tab_width();
+  const std::int32_t to_stop = (col / width + 1) * width - col;
+  if (tabs && columns >= to_stop) {
+    out += '\t';
+    columns -= to_stop;
+    out.append(static_cast<std::size_t>(columns / width), '\t');
+    columns %= width;
+  }
+  out.append(static_cast<std::size_t>(columns), ' ');
+}
+
+void insert_blanks(std::int32_t columns, bool tabs) {
+  std::string blanks;
+  append_blanks(blanks, text_col(), columns, tabs);
+  if (blanks.empty()) return;
+  const std::int32_t before = current_buffer.length;
+  insert_or_report(blanks.data(), static_cast<std::int32_t>(blanks.size()));
+  redraw_cursor_line();
+  for (std::int32_t n = current_buffer.length - before; n > 0 && cursor_right(); --n) {
+  }
+}
+
+void indent_to_margin() { insert_blanks(settings.left_margin, true); }
 
 void insert_wrapped(int ch) {
   EditBuffer& b = current_buffer;

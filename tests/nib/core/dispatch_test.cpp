@@ -113,14 +113,13 @@ class Dispatch : public FileTest {
 };
 
 // The codes whose commands belong to parts of the editor not built yet, by
-// the command table: case and formatting, compiling, debugging and make,
+// the command table: compiling, debugging and make,
 // the DOS command, search and replace, macros and the key log, printing,
 // the block commands beyond Yank and inserting the block buffer, the TAG,
 // help.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
+  std::set<int> codes{17, 18, 19, 21, 35, 36, 40, 152};
   for (int c = 23; c <= 31; ++c) codes.insert(c);
-  for (int c = 38; c <= 43; ++c) codes.insert(c);
   for (int c = 86; c <= 93; ++c) codes.insert(c);
   for (int c = 120; c <= 123; ++c) codes.insert(c);
   for (int c = 131; c <= 140; ++c) codes.insert(c);
@@ -141,6 +140,8 @@ const std::map<int, std::string> kShows = {
     {7, "prompt File name for this buffer"},
     {8, "message NIB.COM not used: Cannot run external utilities"},
     {9, "message Buffer changed - y to save (q to abandon changes)"},
+    {10, "menu box 6"},  // the part-of-buffer list, dropped from the bar
+    {11, "menu box 6"},
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
     {20, "menu bar 14"},
@@ -148,6 +149,11 @@ const std::map<int, std::string> kShows = {
     {33, "prompt Right margin"},
     {34, "prompt Tab width"},
     {37, "prompt Line number"},
+    {38, "menu box 6"},
+    {39, "menu box 6"},
+    {41, "message Cannot format - margins not set"},
+    {42, "menu box 6"},
+    {43, "menu box 6"},
     {44, "menu box 6"},
     {48, "menu bar 1"},
     {49, "menu bar 13"},

@@ -1,0 +1,67 @@
+// Edits along a walk with the window left where it is (see quiet_edit.h).
+#include "nib/commands/quiet_edit.h"
+
+#include <array>
+
+namespace nib {
+
+namespace {
+
+// The marks as deleting n characters at x, then inserting k there, leave
+// them, from the marks before either.
+void marks_after_replace(const std::array<std::int32_t, MARK_COUNT>& before, std::int32_t x, std::int32_t n,
+                         std::int32_t k) {
+  for (int i = 0; i < MARK_COUNT; ++i) {
+    const std::int32_t m = before[static_cast<std::size_t>(i)];
+    current_buffer.marks[static_cast<std::size_t>(i)] = m <= x ? m : m <= x + n ? x : m - n + k;
+  }
+}
+
+// 1 when the n characters from p are those of text.
+bool same_text(TextPos p, const char* text, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (*p.ptr != text[i]) return false;
+    advance(p);
+  }
+  return true;
+}
+
+}  // namespace
+
+int replace_at(TextPos* at, std::int32_t x, std::int32_t old_count, const char* text, std::int32_t count) {
+  EditBuffer& b = current_buffer;
+  const std::array<std::int32_t, MARK_COUNT> before = b.marks;
+  b.cursor = *at;
+  b.cursor_offset = x;
+  if (old_count == count && same_text(*at, text, count)) {
+    pos_step(b.cursor, count);
+  } else {
+    // The new text goes in first, so that running out of memory loses
+    // nothing: what fitted comes out again and the old text stays.
+    const bool was_modified = b.modified;
+    const std::int32_t left = text_insert(count, text);
+    if (left != 0) {
+      text_delete(count - left, nullptr);
+      b.marks = before;
+      b.modified = was_modified;
+      *at = b.cursor;
+      return 0;
+    }
+    pos_step(b.cursor, count);
+    b.cursor_offset = x + count;
+    text_delete(old_count, nullptr);
+  }
+  b.cursor_offset = x + count;
+  b.modified = 1;
+  marks_after_replace(before, x, old_count, count);
+  *at = b.cursor;
+  return 1;
+}
+
+void quiet_return(std::int32_t home) {
+  EditBuffer& b = current_buffer;
+  pos_seek(b.cursor, b.cursor_offset, home);
+  b.cursor_offset = home;
+}
+
+}  // namespace nib
