@@ -2,6 +2,7 @@
 // comment, and the range commands that run them (see formatting.h).
 #include "nib/commands/formatting.h"
 
+#include <algorithm>
 #include <string>
 
 #include "nib/base/edit_buffer.h"
@@ -95,15 +96,38 @@ void convert_tabs(std::int32_t n, bool to_tabs) {
   std::int32_t x = home;
   std::int32_t col = text_col();
   bool open = false;
-  std::int32_t run_start = 0;  // the open run's offset
+  TextPos run_at{};            // the open run's first character
+  std::int32_t run_start = 0;  // its offset
   std::int32_t run_col = 0;    // and its 1-based column
   std::string blanks;
+  // The replacements within p's chunk go in together when the walk leaves
+  // it; a run that began in an earlier chunk is replaced on its own.
+  ChunkBatch batch;
+  batch_begin(batch, p, x);
+  bool stopped = false;
   for (; n > 0; --n) {
+    if (!open) {
+      // Up to the next blank or newline in this chunk, one column each.
+      const char* q = p.ptr;
+      const char* stop = q + std::min<std::int32_t>(n, p.chunk->length - static_cast<std::int32_t>(q - p.chunk->text));
+      while (q < stop && *q != ' ' && *q != '\t' && *q != '\n') ++q;
+      const auto skipped = static_cast<std::int32_t>(q - p.ptr);
+      col += skipped;
+      x += skipped;
+      n -= skipped;
+      p.ptr = const_cast<char*>(q);
+      if (*p.ptr == '\0' && p.chunk->next != nullptr) {
+        if (!batch_make(batch, &p)) break;
+        batch_begin(batch, p, x);
+      }
+      if (n == 0) break;
+    }
     const char c = *p.ptr;
     if (c == '\0') break;
     if (c == looked) {
       if (!open) {
         open = true;
+        run_at = p;
         run_start = x;
         run_col = col + 1;
       }
@@ -114,23 +138,33 @@ void convert_tabs(std::int32_t n, bool to_tabs) {
       if (!to_tabs || run_col / width != end_col / width) {
         blanks.clear();
         append_blanks(blanks, run_col - 1, end_col - run_col, to_tabs);
-        const std::int32_t run = x - run_start;
-        TextPos at = p;
-        pos_step(at, -run);
         const auto size = static_cast<std::int32_t>(blanks.size());
-        if (!replace_at(&at, run_start, run, blanks.data(), size)) {
-          show_error(MSG_NO_ROOM);
-          break;
+        if (run_at.chunk == batch.start.chunk && run_start >= batch.start_x) {
+          batch_replace(batch, run_at.ptr, p.ptr, run_start, blanks.data(), size);
+        } else {
+          if (!batch_make(batch, &p)) break;
+          TextPos at = p;
+          pos_step(at, -(x - run_start));
+          if (!replace_at(&at, run_start, x - run_start, blanks.data(), size)) {
+            stopped = true;
+            break;
+          }
+          p = at;  // again on the character that ended the run
+          batch_begin(batch, p, run_start + size);
         }
-        p = at;  // again on the character that ended the run
         x = run_start + size;
       }
     }
     col = column_after(c, col, width);
-    advance(p);
+    ++p.ptr;
     ++x;
+    if (*p.ptr == '\0' && p.chunk->next != nullptr) {
+      if (!batch_make(batch, &p)) break;
+      batch_begin(batch, p, x);
+    }
     if (c == '\n' && check_interrupt()) break;
   }
+  if (stopped || !batch_make(batch, &p)) show_error(MSG_NO_ROOM);
   quiet_return(home);
 }
 

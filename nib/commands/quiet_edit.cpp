@@ -58,6 +58,39 @@ int replace_at(TextPos* at, std::int32_t x, std::int32_t old_count, const char* 
   return 1;
 }
 
+void batch_begin(ChunkBatch& batch, TextPos p, std::int32_t x) {
+  batch.start = p;
+  batch.start_x = x;
+  batch.copied = p.ptr;
+  batch.text.clear();
+  batch.marks_before = current_buffer.marks;
+}
+
+void batch_replace(ChunkBatch& batch, const char* from, const char* to, std::int32_t x, const char* text,
+                   std::int32_t count) {
+  batch.text.append(batch.copied, static_cast<std::size_t>(from - batch.copied));
+  batch.text.append(text, static_cast<std::size_t>(count));
+  batch.copied = to;
+  const std::array<std::int32_t, MARK_COUNT> before = current_buffer.marks;
+  marks_after_replace(before, x, static_cast<std::int32_t>(to - from), count);
+}
+
+int batch_make(ChunkBatch& batch, TextPos* end) {
+  if (batch.copied == batch.start.ptr) return 1;  // nothing replaced
+  EditBuffer& b = current_buffer;
+  batch.text.append(batch.copied, static_cast<std::size_t>(end->ptr - batch.copied));
+  const auto old_count = static_cast<std::int32_t>(end->ptr - batch.start.ptr);
+  const auto count = static_cast<std::int32_t>(batch.text.size());
+  b.cursor = batch.start;
+  b.cursor_offset = batch.start_x;
+  if (text_replace_in_chunk(old_count, batch.text.data(), count) != 0) {
+    b.marks = batch.marks_before;
+    return 0;
+  }
+  *end = b.cursor;
+  return 1;
+}
+
 void quiet_return(std::int32_t home) {
   EditBuffer& b = current_buffer;
   pos_seek(b.cursor, b.cursor_offset, home);

@@ -2,6 +2,7 @@
 // current buffer's cursor, with the marks kept in step.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "nib/base/edit_buffer.h"
 #include "nib/screen/message.h"
@@ -104,6 +105,67 @@ void text_delete(std::int32_t n, char* dst) {
     if (mark > b.cursor_offset) mark = std::max(mark - n, b.cursor_offset);
   }
   b.modified = 1;
+}
+
+int text_replace_in_chunk(std::int32_t n, const char* src, std::int32_t count) {
+  EditBuffer& b = current_buffer;
+  TextChunk* c = b.cursor.chunk;
+  const auto at = static_cast<std::int32_t>(b.cursor.ptr - c->text);
+  const std::int32_t tail = c->length - at - n;
+  const std::int32_t total = at + count + tail;
+  c->line_count = static_cast<std::int16_t>(c->line_count - copy_count_newlines(c->text + at, nullptr, n));
+  if (total <= CHUNK_TEXT_MAX) {
+    std::memmove(c->text + at + count, c->text + at + n, static_cast<std::size_t>(tail));
+    c->line_count = static_cast<std::int16_t>(c->line_count + copy_count_newlines(src, c->text + at, count));
+    if (total < c->length) std::memset(c->text + total, 0, static_cast<std::size_t>(c->length - total));
+    c->length = static_cast<std::int16_t>(total);
+    b.cursor.ptr = c->text + at + count;
+  } else {
+    // The chunks the rest needs, first: a refusal then changes nothing.
+    const std::int32_t extra = (total - 1) / CHUNK_TEXT_MAX;
+    TextChunk* last = c;
+    for (std::int32_t i = 0; i < extra; ++i) {
+      TextChunk* fresh = chunk_link_after(last);
+      if (fresh == nullptr) {
+        while (last != c) {
+          TextChunk* before = last->prev;
+          chunk_unlink(last);
+          last = before;
+        }
+        c->line_count = static_cast<std::int16_t>(c->line_count + copy_count_newlines(c->text + at, nullptr, n));
+        return -1;
+      }
+      last = fresh;
+    }
+    // The new text and then the old tail, laid out from `at` on.
+    const std::string rest = std::string(src, static_cast<std::size_t>(count)) +
+                             std::string(c->text + at + n, static_cast<std::size_t>(tail));
+    TextChunk* into = c;
+    std::int32_t index = at;
+    std::int32_t taken = 0;
+    const auto size = static_cast<std::int32_t>(rest.size());
+    c->line_count = static_cast<std::int16_t>(c->line_count - copy_count_newlines(c->text + at + n, nullptr, tail));
+    while (taken < size) {
+      const std::int32_t room = CHUNK_TEXT_MAX - index;
+      const std::int32_t take = std::min(room, size - taken);
+      into->line_count = static_cast<std::int16_t>(into->line_count +
+                                                   copy_count_newlines(rest.data() + taken, into->text + index, take));
+      into->length = static_cast<std::int16_t>(index + take);
+      if (taken <= count && count <= taken + take) b.cursor = TextPos{into, into->text + index + (count - taken)};
+      taken += take;
+      if (taken < size) {
+        into = into->next;
+        index = 0;
+      }
+    }
+    chunk_merge_next(last);
+  }
+  b.cursor_offset += count;
+  b.length += count - n;
+  b.modified = 1;
+  normalise(b.cursor);
+  normalise(b.top);
+  return 0;
 }
 
 std::int32_t text_copy(std::int32_t n, char* dst) {

@@ -146,6 +146,16 @@ int insert_or_report(const char* src, std::int32_t n);
 // collapse onto the cursor; marks behind it move back. Never fails.
 void text_delete(std::int32_t n, char* dst);
 
+// Replaces the n characters from the cursor, which all lie in the cursor's
+// chunk, by the count characters of `src`, moving the chunk's tail once;
+// what does not fit goes into new chunks after it. For edits gathered
+// along a walk: the marks are left as they are (the caller has moved them
+// as the edits this stands for would). The cursor then addresses the
+// character after the new text and cursor_offset has moved on by count;
+// `modified` is set. 0; -1 when a chunk could not be allocated, with
+// nothing changed and nothing shown.
+int text_replace_in_chunk(std::int32_t n, const char* src, std::int32_t count);
+
 // Copies up to n characters from the cursor on to `dst` without changing
 // the text; stops at the end of the text; writes no terminator. Returns the
 // number copied.

@@ -4,7 +4,6 @@
 // same job done by standard tools on the same file in the same run, and the
 // peak memory.
 //   build/bin/file_bench [megabytes] [directory]     (default 100, /tmp)
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,16 +24,12 @@
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
-
-extern char** environ;
+#include "tests/nib/shell_timing.h"
 
 using namespace nib;
+using namespace nib::test;  // the timing helpers
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The first time the screen is shown after `first_show_armed` is set.
 Clock::time_point first_show;
@@ -74,23 +69,6 @@ void write_source_file(const std::string& path, std::size_t bytes) {
     written += piece.size();
   }
   std::fclose(f);
-}
-
-// Runs a shell line; its wall time in seconds.
-double run_timed(const std::string& line) {
-  const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
-  const auto start = Clock::now();
-  pid_t pid;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return seconds_since(start);
-}
-
-double best_of(int n, const std::string& line) {
-  double best = 1e9;
-  for (int i = 0; i < n; ++i) best = std::min(best, run_timed(line));
-  return best;
 }
 
 void report(const char* what, double value, const char* unit, const char* target, bool met) {
