@@ -120,6 +120,7 @@ int text_replace_in_chunk(std::int32_t n, const char* src, std::int32_t count) {
     if (total < c->length) std::memset(c->text + total, 0, static_cast<std::size_t>(c->length - total));
     c->length = static_cast<std::int16_t>(total);
     b.cursor.ptr = c->text + at + count;
+    chunk_merge_next(c);  // (also takes an emptied chunk out of the list's inside)
   } else {
     // The chunks the rest needs, first: a refusal then changes nothing.
     const std::int32_t extra = (total - 1) / CHUNK_TEXT_MAX;

@@ -14,6 +14,7 @@
 #include "../nib/text/store_check.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/text/store_alloc.h"
+#include "nib/text/text_store.h"
 
 namespace {
 using namespace nib;
@@ -96,6 +97,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       : (length ? static_cast<std::int32_t>(in.next() % (length + 1)) : 0);
         break;
       }
+      case 5:
+        if (op & 0x40) {  // replace characters of the cursor's chunk, the marks moved as a batch moves them
+          const TextChunk* c = current_buffer.cursor.chunk;
+          const auto room = c->length - static_cast<std::int32_t>(current_buffer.cursor.ptr - c->text);
+          const auto n = std::min(static_cast<std::int32_t>(in.next() % 8), room);
+          std::string s;
+          for (unsigned k = in.next() % 12; k > 0 && text.size() < 4096; --k) {
+            unsigned ch = in.next();
+            s += ch % 5 == 0 ? '\n' : static_cast<char>('a' + ch % 26);
+          }
+          if (op & 0x20) store_alloc_fail(static_cast<int>(in.next() % 3), 1);
+          const auto count = static_cast<std::int32_t>(s.size());
+          const int made = text_replace_in_chunk(n, s.data(), count);
+          store_alloc_fail(-1);
+          if (made == 0) {
+            text.replace(static_cast<std::size_t>(cursor), static_cast<std::size_t>(n), s);
+            for (auto& m : marks) m = m <= cursor ? m : m <= cursor + n ? cursor : m - n + count;
+            current_buffer.marks = marks;
+            cursor += count;
+          } else if (made != -1) {
+            fail("replace result");
+          }
+          break;
+        }
+        [[fallthrough]];
       default: {  // walk: steps and line moves on a copy of the cursor
         TextPos p = current_buffer.cursor;
         pos_step(p, static_cast<std::int32_t>(in.next() % 64) - 32);
