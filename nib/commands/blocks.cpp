@@ -17,7 +17,7 @@ int yank_command(int) {
   if (n > kBlockMax) {
     show_error(MSG_BLOCK_TOO_BIG);
   } else if (n > 0) {
-    text_copy(n, block_text);
+    text_copy(n, text_state.block_text);
     block_length = static_cast<std::int16_t>(n);
   }
   back_to_return_mark();
@@ -26,7 +26,7 @@ int yank_command(int) {
 
 int block_insert_command(int) {
   if (block_length == 0) return 1;
-  if (insert_or_report(block_text, block_length) != 0) return 1;
+  if (insert_or_report(text_state.block_text, block_length) != 0) return 1;
   // Rows below move when the inserted text reached past the cursor's line.
   if (redraw_cursor_line() <= block_length)
     redraw_rows(REDRAW_MARK, current_buffer.cursor_row + 1, settings.screen_last_row);

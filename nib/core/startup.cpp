@@ -154,7 +154,7 @@ int start_editor(int argc, const char* const* argv) {
   init_reserved_rows();
   init_messages();
   // 6. Menu bar or banner; the message row stays on the screen.
-  screen.menubar_mode = static_cast<std::int16_t>(keymap_wants_menubar(settings.key_map));
+  screen.menubar_mode = keymap_wants_menubar(settings.key_map) != 0;
   if (settings.video_mode != kVideoModeTall && screen.message_row > kLastNormalRow) screen.message_row = kLastNormalRow;
   if (screen.message_row > settings.screen_last_row) screen.message_row = settings.screen_last_row;
   // 7. Colours.

@@ -16,7 +16,7 @@ int select_buffer(int i) {
   current_index = static_cast<std::int16_t>(i);
   current_buffer = buffer_slots[i];
   update_status();
-  goal_col = current_buffer.cursor_col + current_buffer.left_col;
+  text_state.goal_col = current_buffer.cursor_col + current_buffer.left_col;
   cursor_to_goal();
   return 0;
 }

@@ -132,7 +132,7 @@ void draw_help(const Box& b, int k) {
 // pending ones are not drawn over it later).
 void draw_box(const Box& b, int current) {
   if (text_rows_pending()) redraw_rows(REDRAW_FINISH, 0, 0);
-  status_enabled = 0;  // a command run from the box may have shown it again
+  screen.status_enabled = 0;  // a command run from the box may have shown it again
   draw_frame(b);
   for (int k = 0; k < b.count; ++k) draw_item(b, k, k == current);
   draw_help(b, current);
@@ -184,7 +184,7 @@ void close_box(const Box& b, const std::vector<std::uint16_t>& under) {
   const Area a = area_of(b);
   restore_box(under.data(), a.top, a.left, a.bottom, a.right);
   for (int r = a.top; r < settings.reserved_rows && r <= a.bottom; ++r) row_valid[static_cast<std::size_t>(r)] = 0;
-  if (box_stack.count == 0) status_enabled = 1;
+  if (box_stack.count == 0) screen.status_enabled = 1;
   const int first = a.top > screen.window_top_row ? a.top : screen.window_top_row;
   if (first <= a.bottom) redraw_rows(REDRAW_ADD, first, a.bottom);
   update_status();

@@ -48,7 +48,7 @@ int menu_box_position(int m, int* col, int* row) {
 }
 
 void take_help_topic(int code) {
-  if (code > 0 && command_help_page(code) != 0) screen.help_topic = static_cast<std::int16_t>(command_help_page(code));
+  if (code > 0 && command_help_page(code) != 0) screen.help_topic = command_help_page(code);
 }
 
 int open_menu(int m, int i) {

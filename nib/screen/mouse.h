@@ -13,8 +13,7 @@
 
 namespace nib {
 
-// 0 no mouse, 1 pointer shown, 2 pointer hidden because a key was typed.
-extern std::int16_t mouse_state;
+// Whether the pointer is shown: screen.mouse_state (nib/screen/screen_state.h).
 
 // What the menus show, as the mouse needs to know it (the menus keep it up
 // to date; whether the bar is highlighted is their bar_active). Bar items

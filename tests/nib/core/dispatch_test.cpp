@@ -241,12 +241,12 @@ TEST_F(Dispatch, OnlyTheFirstTableChecksTheKeyMap) {
 TEST_F(Dispatch, TheFileAndExitCommandsBringTheStatusLineBack) {
   numbered_buffer();
   for (int code : {CMD_GRAPHIC, CMD_EDIT_FILE}) {
-    status_enabled = 0;  // as while a pull-down box covered it
+    screen.status_enabled = 0;  // as while a pull-down box covered it
     key_script({kEsc});
     dispatch_low(code);
-    EXPECT_EQ(status_enabled, code == CMD_EDIT_FILE ? 1 : 0) << command_name(code);
+    EXPECT_EQ(screen.status_enabled, code == CMD_EDIT_FILE ? 1 : 0) << command_name(code);
   }
-  status_enabled = 1;
+  screen.status_enabled = 1;
 }
 
 TEST_F(Dispatch, GraphicTypesTheCodeAndOffersItNextTime) {

@@ -83,7 +83,7 @@ void MenuTest::TearDown() {
   close_message_screen();
   screen.reset();
   menu_view.bar_active = 0;
-  deferred.count = 0;
+  screen.deferred.count = 0;
   menu_view = MenuView{};
   clear_interrupt_flag();
   steps.clear();

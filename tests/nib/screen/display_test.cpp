@@ -219,13 +219,13 @@ TEST_F(Display, TypingHidesAShownMousePointer) {
   headless_set_mouse(true);
   ASSERT_EQ(mouse_driver_open(25), 1);
   mouse_show();
-  mouse_state = 1;
+  screen.mouse_state = 1;
   headless_push_key('x');
   EXPECT_EQ(bios_poll_key(), 'x');
-  EXPECT_EQ(mouse_state, 2);
+  EXPECT_EQ(screen.mouse_state, 2);
   EXPECT_EQ(mouse_pointer_shown(), 0);
   mouse_driver_close();
-  mouse_state = 0;
+  screen.mouse_state = 0;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class KeyInput : public ::testing::Test {
     close_message_screen();
   }
   static void reset_input() {
-    deferred.count = 0;
+    screen.deferred.count = 0;
     screen.reset();
     clear_interrupt_flag();
     key_log_standin_macro({});
@@ -93,12 +93,12 @@ TEST_F(KeyInput, TranslateKeyFollowsTheModeAndTheMenuDepth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + std::to_string(c.key) + " mode " + std::to_string(c.mode));
-    deferred.count = 0;
-    screen.menu_depth = static_cast<std::int16_t>(c.depth);
+    screen.deferred.count = 0;
+    screen.menu_depth = c.depth;
     EXPECT_EQ(translate_key(c.key, c.mode), c.value);
-    EXPECT_EQ(deferred.count, c.deferred != 0 ? 1 : 0);
+    EXPECT_EQ(screen.deferred.count, c.deferred != 0 ? 1 : 0);
     if (c.deferred != 0) {
-      EXPECT_EQ(deferred.values[0], c.deferred);
+      EXPECT_EQ(screen.deferred.values[0], c.deferred);
     }
   }
 }
@@ -113,7 +113,7 @@ TEST_F(KeyInput, DeferredCommandsComeFirstLastPushedFirst) {
   EXPECT_EQ(get_input(INPUT_MENU), -56);  // in any mode, untranslated
   EXPECT_EQ(get_input(INPUT_EDIT), 'k');
   for (int i = 0; i < kDeferredMax + 3; ++i) defer_input(-(60 - i % 10));
-  EXPECT_EQ(deferred.count, kDeferredMax);  // the rest is dropped
+  EXPECT_EQ(screen.deferred.count, kDeferredMax);  // the rest is dropped
 }
 
 TEST_F(KeyInput, AnInterruptCancelsEveryNestedReadUntilTheTextReadsAgain) {

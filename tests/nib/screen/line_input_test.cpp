@@ -183,7 +183,7 @@ TEST_F(LineInput, BufferKeyCancelsThePromptAndThenSwitches) {
     SCOPED_TRACE("menu depth " + std::to_string(depth));
     store_release();
     ASSERT_EQ(store_init(), 1);
-    screen.menu_depth = static_cast<std::int16_t>(depth);
+    screen.menu_depth = depth;
     char field[80] = "name";
     EXPECT_EQ(type(MSG_FILE_TO_EDIT, field, false, {'x', kAlt2}), -1);
     EXPECT_STREQ(field, "name");

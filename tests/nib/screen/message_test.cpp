@@ -128,7 +128,7 @@ TEST_F(Messages, BadSwitchNoteStaysWhileTheHelpIsOpen) {
 TEST_F(Messages, PromptAtLeavesTheTextAndPutsTheCursorOnTheMessageRow) {
   prompt_at(7, MSG_PICK_FILE);
   EXPECT_EQ(screen_text(screen.message_row), "Select file to edit, or press Escape to re-enter file name");
-  EXPECT_EQ(message_claim, -1);
+  EXPECT_EQ(screen.message_claim, -1);
   display_flush();
   EXPECT_EQ(headless_cursor_row(), screen.message_row);
   EXPECT_EQ(headless_cursor_col(), 7);

@@ -63,8 +63,7 @@ std::int32_t newlines_before(const std::string& text, std::size_t offset) {
 void WindowTest::SetUp() {
   settings = kDefaultSettings;
   screen.reset();
-  goal_col = 0;
-  redraw_first = redraw_last = 0;
+  text_state.reset();
   headless_reset();
   video_use(&headless_video);
   ASSERT_EQ(display_open(), 1);
@@ -75,12 +74,12 @@ void WindowTest::TearDown() {
   store_release();
   display_close();
   screen.reset();
-  redraw_first = redraw_last = 0;
+  text_state.reset();
 }
 
 void WindowTest::show(const std::string& text) {
   fresh_store(text);
-  goal_col = 0;
+  text_state.goal_col = 0;
   redraw_window();
 }
 
