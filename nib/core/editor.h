@@ -22,7 +22,14 @@ enum ExitMode : int { EXIT_TO_DOS = 0, EXIT_FOR_MAKE = 1, EXIT_FOR_CONFIGURE = 2
 constexpr int kExitNormal = 0;
 constexpr int kExitStartFailed = 1;  // no text store, or a terminal the editor cannot use
 
-extern std::int16_t stored_message_row;  // the message kind's row as the settings hold it
+// The core's state: one record, so start-up and the tests begin from the
+// same values.
+struct CoreState {
+  int stored_message_row = 1;  // the message kind's row as the settings hold it
+
+  void reset() { *this = CoreState{}; }
+};
+extern CoreState core_state;
 
 // Installs the parts above the screen into its hooks (nib/screen/hooks.h,
 // nib/screen/key_taps.h): the dispatcher as run_command, the text window's

@@ -31,7 +31,7 @@
 
 namespace nib {
 
-std::int16_t stored_message_row = 1;
+CoreState core_state;
 
 namespace {
 
@@ -50,8 +50,8 @@ bool holds_file() { return current_buffer.has_file != 0 || current_buffer.length
 
 // Copies `name` into file_input (cut to its size).
 void set_file_input(const char* name) {
-  std::strncpy(file_input, name, sizeof file_input - 1);
-  file_input[sizeof file_input - 1] = '\0';
+  std::strncpy(files_state.file_input, name, sizeof files_state.file_input - 1);
+  files_state.file_input[sizeof files_state.file_input - 1] = '\0';
 }
 
 // Files named on the command line: each into the next buffer, the cursor of
@@ -75,7 +75,7 @@ void load_argument_files(int argc, const char* const* argv) {
       load_file(name.c_str());
       // The name as given, which the prompts resolve as a typed host name
       // to the same file; its DOS name when it is too long for the field.
-      set_file_input(host.size() < sizeof file_input ? host.c_str() : current_buffer.file_name);
+      set_file_input(host.size() < sizeof files_state.file_input ? host.c_str() : current_buffer.file_name);
     } else {
       if (select_buffer(current_index + 1) != 0) {
         show_error(MSG_TOO_MANY_FILES);
@@ -129,10 +129,10 @@ int start_editor(int argc, const char* const* argv) {
     console_write("Press any key to continue.");
     console_wait_key();
     console_write("\n");
-  } else if (!settings_out_of_range.empty()) {
+  } else if (!config_state.settings_out_of_range.empty()) {
     // Told once: the exit writes the defaults back.
     console_write("Settings in NIB.CFG out of range now take their defaults:\n  ");
-    console_write(settings_out_of_range.c_str());
+    console_write(config_state.settings_out_of_range.c_str());
     console_write("\nPress any key to continue.");
     console_wait_key();
     console_write("\n");
@@ -146,8 +146,8 @@ int start_editor(int argc, const char* const* argv) {
   // 4. Window and message rows; the message kind takes the status row's
   // place for the run.
   screen.window_top_row = settings.reserved_rows;
-  stored_message_row = settings.line_rows[LINE_MESSAGE];
-  screen.message_row = stored_message_row;
+  core_state.stored_message_row = settings.line_rows[LINE_MESSAGE];
+  screen.message_row = core_state.stored_message_row;
   settings.line_rows[LINE_MESSAGE] = 1;
   // 5. The screen, with no line kind on it yet.
   if (!display_open()) return 0;  // the console says why

@@ -24,8 +24,6 @@
 
 namespace nib {
 
-std::int16_t pick_list_shown = 0;
-
 namespace {
 
 constexpr int kCell = 13;                          // 12 characters and a NUL; also the column width
@@ -169,7 +167,7 @@ int pick_file(char* input) {
   b.cursor_row = static_cast<std::int16_t>(first_row());
   b.cursor_col = 0;
   screen.menu_depth = -1;
-  pick_list_shown = 1;
+  files_state.pick_list_shown = true;
   draw_pick_list();
   show_message(MSG_PICK_FILE, 0);
   const int chosen = choose();
@@ -186,7 +184,7 @@ int pick_file(char* input) {
   b.cursor_row = saved_row;
   b.cursor_col = saved_col;
   screen.help_topic = saved_topic;
-  pick_list_shown = 0;
+  files_state.pick_list_shown = false;
   screen.menu_depth = saved_depth;
   clear_message();
   redraw_window();

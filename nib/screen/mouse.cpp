@@ -130,8 +130,8 @@ KeyCode left_pressed(const Cell& at) {
   if (at.row > 0) {
     if (menu_view.box_open && !menu_view.bar_active) {
       if (in_box(at)) {
-        mouse_layer.click_row = static_cast<std::int16_t>(at.row);
-        mouse_layer.click_col = static_cast<std::int16_t>(at.col);
+        mouse_layer.click_row = at.row;
+        mouse_layer.click_col = at.col;
         return click_walk();
       }
       if (screen.menu_depth == 2 && !screen.menubar_mode) queue(kEsc);  // the bar closes too

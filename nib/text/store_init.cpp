@@ -12,8 +12,6 @@
 
 namespace nib {
 
-TextState text_state;
-
 int store_init() {
   screen.pending_key = -1;  // no status-line output while the buffers are reset
   text_state.del_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));

@@ -47,8 +47,8 @@ struct Wait {
 std::vector<Wait> waits;
 
 std::string menu_shown() {
-  if (box_stack.count == 0) return shown_bar != 0 ? "bar " + std::to_string(shown_bar) : "";
-  const BoxEntry& box = box_stack.boxes[static_cast<std::size_t>(box_stack.count - 1)];
+  if (menus_state.box_stack.count == 0) return menus_state.shown_bar != 0 ? "bar " + std::to_string(menus_state.shown_bar) : "";
+  const BoxEntry& box = menus_state.box_stack.boxes[static_cast<std::size_t>(menus_state.box_stack.count - 1)];
   for (int m = 1; m <= kMenus; ++m) {
     int col = 0, row = 0;
     if (menu_box_position(m, &col, &row) && col == box.col && row == box.row) return "box " + std::to_string(m);
@@ -87,8 +87,8 @@ class Dispatch : public FileTest {
   }
   void TearDown() override {
     screen.help_topic = 0;
-    sequence_number = 0;
-    last_graphic = -1;
+    commands_state.sequence_number = 0;
+    commands_state.last_graphic = -1;
     reset_hooks();
     FileTest::TearDown();
   }
@@ -280,7 +280,7 @@ TEST_F(Dispatch, SequenceNumbersGoInFrontOfTheCursor) {
   dispatch_low(CMD_SEQ_SET);
   dispatch_low(CMD_SEQ_INSERT);
   EXPECT_EQ(buffer_text(), "40210");
-  EXPECT_EQ(sequence_number, 41);
+  EXPECT_EQ(commands_state.sequence_number, 41);
 }
 
 TEST_F(Dispatch, MarginsAndTabWidthAsTyped) {

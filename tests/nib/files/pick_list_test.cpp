@@ -47,7 +47,7 @@ TEST_F(PickList, NamesStandSixToARowAndTheKeysMoveWithinTheList) {
   // Left as it was found.
   EXPECT_EQ(current_buffer.cursor_row, 7);
   EXPECT_EQ(current_buffer.cursor_col, 3);
-  EXPECT_EQ(pick_list_shown, 0);
+  EXPECT_FALSE(files_state.pick_list_shown);
   EXPECT_EQ(screen.menu_depth, 0);
   EXPECT_EQ(screen.help_topic, 4);
   EXPECT_EQ(last_waiting_message(), "Select file to edit, or press Escape to re-enter file name");
@@ -72,7 +72,7 @@ TEST_F(PickList, EscOrAClickAboveTheListLeavesItAndNoMatchSaysCannotFindFile) {
   key_script({KEYCODE_RIGHT, kEsc});
   EXPECT_EQ(pick_file(input), -1);
   EXPECT_STREQ(input, "*.c");
-  EXPECT_EQ(pick_list_shown, 0);
+  EXPECT_FALSE(files_state.pick_list_shown);
 
   char none[80] = "*.xyz";
   standin_log().clear();

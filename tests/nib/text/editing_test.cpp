@@ -304,7 +304,7 @@ TEST_F(Editing, RestoreRightAfterAReplacementTakesTheReplacementOut) {
   search_standin_replaced("NEW");
   EXPECT_EQ(restore_deletion(), 1);
   EXPECT_EQ(buffer_text(), "hello old world");
-  EXPECT_EQ(last_replacement_len, 0);
+  EXPECT_EQ(commands_state.last_replacement_len, 0);
   EXPECT_EQ(cursor(), 6);
   expect_consistent();
 }
