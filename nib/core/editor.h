@@ -31,6 +31,15 @@ struct CoreState {
 };
 extern CoreState core_state;
 
+// Every layer's state back to its start values, from the ground up: the
+// screen (with the menus' view and the mouse layer), the text, files,
+// menus, commands, configuration and the core. The settings, the buffers
+// and the text store's memory are left alone: the settings are loaded (or
+// set by a test), the buffers belong to store_init and store_release.
+// Start-up does it first; the tests' fixtures do it instead of clearing
+// fields by hand.
+void reset_editor_state();
+
 // Installs the parts above the screen into its hooks (nib/screen/hooks.h,
 // nib/screen/key_taps.h): the dispatcher as run_command, the text window's
 // drawing and cursor placing; the help viewer, macros and the key log keep

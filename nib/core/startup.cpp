@@ -8,13 +8,16 @@
 #include "nib/base/key_map.h"
 #include "nib/base/settings.h"
 #include "nib/build/launcher.h"
+#include "nib/commands/commands_state.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/core/emergency_exit.h"
 #include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
+#include "nib/files/files_state.h"
 #include "nib/menus/menu.h"
+#include "nib/menus/menu_run.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_host_names.h"
@@ -24,8 +27,10 @@
 #include "nib/screen/key_input.h"
 #include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
+#include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
+#include "nib/text/text_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
 
@@ -108,6 +113,18 @@ void load_remembered_files() {
 
 }  // namespace
 
+void reset_editor_state() {
+  screen.reset();
+  menu_view = MenuView{};
+  mouse_layer = MouseLayer{};
+  text_state.reset();
+  files_state.reset();
+  menus_state.reset();
+  commands_state.reset();
+  config_state.reset();
+  core_state.reset();
+}
+
 void install_hooks() {
   reset_hooks();
   reset_key_taps();
@@ -116,7 +133,7 @@ void install_hooks() {
 }
 
 int start_editor(int argc, const char* const* argv) {
-  screen.reset();
+  reset_editor_state();
   install_hooks();
   // A signal that ends the editor from now on gives the terminal back and
   // keeps the unsaved text.

@@ -86,9 +86,7 @@ class Dispatch : public FileTest {
     keymap_take_copy();
   }
   void TearDown() override {
-    screen.help_topic = 0;
-    commands_state.sequence_number = 0;
-    commands_state.last_graphic = -1;
+    reset_editor_state();
     reset_hooks();
     FileTest::TearDown();
   }

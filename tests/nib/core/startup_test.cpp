@@ -92,7 +92,7 @@ class EditorStart : public ::testing::Test {
     unsetenv("NIB_LAUNCHER");
     dos_init();
     settings = kDefaultSettings;
-    screen.reset();
+    reset_editor_state();
     video_use(&headless_video);
     headless_reset();
     test::watch_messages();

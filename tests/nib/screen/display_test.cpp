@@ -6,6 +6,7 @@
 #include <string>
 
 #include "nib/base/settings.h"
+#include "nib/core/editor.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"
@@ -25,7 +26,7 @@ class Display : public ::testing::Test {
     headless_reset();
     video_use(&headless_video);
     settings.video_mode = 3;
-    screen.reset();
+    reset_editor_state();
     set_attribute(7);
     ASSERT_EQ(display_open(), 1);
   }

@@ -47,8 +47,7 @@ class KeyInput : public ::testing::Test {
     close_message_screen();
   }
   static void reset_input() {
-    screen.deferred.count = 0;
-    screen.reset();
+    reset_editor_state();
     clear_interrupt_flag();
     key_log_standin_macro({});
     key_log_standin_replay({});

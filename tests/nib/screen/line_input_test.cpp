@@ -8,6 +8,7 @@
 
 #include "nib/base/settings.h"
 #include "nib/commands/buffer_commands.h"
+#include "nib/core/editor.h"
 #include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/key_input.h"
@@ -39,7 +40,7 @@ class LineInput : public ::testing::Test {
     touch_line(LINE_MENUBAR);
   }
   void TearDown() override {
-    screen.reset();
+    reset_editor_state();
     store_release();
     close_message_screen();
   }

@@ -42,7 +42,7 @@ class Mouse : public ::testing::Test {
     settings = kDefaultSettings;
     open_message_screen();
     headless_set_mouse(true);
-    screen.reset();
+    reset_editor_state();
     ASSERT_EQ(mouse_open(), -1);
     init_menus();
     install_hooks();
@@ -53,9 +53,7 @@ class Mouse : public ::testing::Test {
   }
   void TearDown() override {
     mouse_close();
-    screen.reset();
-    menu_view.bar_active = 0;
-    menu_view = MenuView{};
+    reset_editor_state();
     reset_hooks();
     store_release();
     close_message_screen();

@@ -5,6 +5,7 @@
 
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
+#include "nib/core/editor.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/reserved_rows.h"
@@ -62,8 +63,7 @@ std::int32_t newlines_before(const std::string& text, std::size_t offset) {
 
 void WindowTest::SetUp() {
   settings = kDefaultSettings;
-  screen.reset();
-  text_state.reset();
+  reset_editor_state();
   headless_reset();
   video_use(&headless_video);
   ASSERT_EQ(display_open(), 1);
@@ -73,8 +73,7 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() {
   store_release();
   display_close();
-  screen.reset();
-  text_state.reset();
+  reset_editor_state();
 }
 
 void WindowTest::show(const std::string& text) {
