@@ -219,7 +219,7 @@ static_assert(routes_in_order(), "entry i of the dispatch table runs code i");
 
 // Runs `code` with help_topic at its page, then puts the topic back.
 int run_with_help(int code, bool in_table) {
-  const std::int16_t saved = screen.help_topic;
+  const int saved = screen.help_topic;
   screen.help_topic = command_help_page(code);
   const int result = in_table ? kRoutes[static_cast<std::size_t>(code)].run(code) : unassigned(code);
   screen.help_topic = saved;

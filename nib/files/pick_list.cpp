@@ -55,8 +55,8 @@ void draw_entry(int k) {
 
 void highlight(int k) {
   const int old = current_entry();
-  current_buffer.cursor_row = static_cast<std::int16_t>(entry_row(k));
-  current_buffer.cursor_col = static_cast<std::int16_t>(entry_col(k));
+  current_buffer.cursor_row = entry_row(k);
+  current_buffer.cursor_col = entry_col(k);
   draw_entry(old);
   draw_entry(k);
   set_attribute(colour_table[COL_TEXT]);
@@ -158,13 +158,13 @@ int pick_file(char* input) {
   std::strcpy(dir, split_path(input).dir);
 
   EditBuffer& b = current_buffer;
-  const std::int16_t saved_row = b.cursor_row, saved_depth = screen.menu_depth;
+  const int saved_row = b.cursor_row, saved_depth = screen.menu_depth;
   const std::int32_t saved_col = b.cursor_col;
-  const std::int16_t saved_topic = screen.help_topic;
+  const int saved_topic = screen.help_topic;
   // The list owns the screen (and the mouse) from here on; the message goes
   // on the row above the names once they are drawn.
   screen.help_topic = kPickHelpTopic;
-  b.cursor_row = static_cast<std::int16_t>(first_row());
+  b.cursor_row = first_row();
   b.cursor_col = 0;
   screen.menu_depth = -1;
   files_state.pick_list_shown = true;

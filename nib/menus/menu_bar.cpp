@@ -168,7 +168,7 @@ int build_bar(int m) {
 
 int run_bar(int m, int i, int pending, int pending_item) {
   if (bar_row() == kNoRow) return MENU_LEFT;
-  const std::int16_t saved_topic = screen.help_topic;
+  const int saved_topic = screen.help_topic;
   const MenuView saved_view = menu_view;  // the items of a bar this one opened over
   const int saved_bar = menus_state.shown_bar;
   menus_state.shown_bar = m;

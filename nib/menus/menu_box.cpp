@@ -224,7 +224,7 @@ int run_box(int m, int i) {
     return MENU_LEFT;
   }
   const bool sideways = menu_view.bar_active != 0;
-  const std::int16_t saved_topic = screen.help_topic;
+  const int saved_topic = screen.help_topic;
   const MenuView saved_view = menu_view;
   const Box b = place_box(m);
   const auto items = menu_items(m);

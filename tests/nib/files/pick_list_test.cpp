@@ -58,7 +58,7 @@ TEST_F(PickList, TheListIsDrawnInRowsUnderTheWindowTopWithTheChoiceHighlighted) 
   key_script({KEYCODE_RIGHT, kEnter});
   ASSERT_EQ(pick_file(input), 3);
   // The names stay for the help viewer to draw the list again.
-  current_buffer.cursor_row = static_cast<std::int16_t>(list_row());
+  current_buffer.cursor_row = list_row();
   current_buffer.cursor_col = 13;
   EXPECT_EQ(draw_pick_list(), 7);
   EXPECT_EQ(screen_text(list_row()), "a.c          b.c          c.c          d.c          e.c          f.c");
