@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/settings.h"
 #include "nib/commands/buffer_commands.h"
 #include "nib/core/editor.h"
@@ -85,7 +86,7 @@ TEST_F(LineInput, EditsTheFieldAsTheKeysSay) {
       {"home", "abc", false, {kEnd, kHome, 'X', kEnter}, 3, "Xbc"},
       {"a command above 61 runs and the prompt stays", "ab", false, {kF1, kEsc, 'X', kEnter}, 2, "Xb"},
       {"Esc leaves the field as it was", "keep", false, {'x', kEsc}, -1, "keep"},
-      {"a menu key closes the prompt as Esc does", "keep", false, {'x', kAltS}, -1, "keep", -56},
+      {"a menu key closes the prompt as Esc does", "keep", false, {'x', kAltS}, -1, "keep", -CMD_MENU_SEARCH},
       {"a text field ends at the last column", "", false, seventy, 64, nullptr},
       {"numeric: only digits", "", true, {'x', '1', 'y', '2', kEnter}, 2, "12"},
       {"numeric: five digits at most", "", true, {'1', '2', '3', '4', '5', '6', '7', kEnter}, 5, "12345"},

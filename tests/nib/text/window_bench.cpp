@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
@@ -74,7 +75,7 @@ Run run(int moves, bool typed_ahead) {
   const auto start = Clock::now();
   for (int i = 0; i < moves; ++i) {
     const int v = get_input(INPUT_EDIT);
-    if (v < -61) dispatch_high(-v);
+    if (v < -kLastLowCommand) dispatch_high(-v);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   Run r{seconds, static_cast<double>(text_state.draw_counts.rows) / moves, static_cast<double>(text_state.draw_counts.cells) / moves};
