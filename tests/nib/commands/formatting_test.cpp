@@ -102,7 +102,7 @@ TEST_F(Formatting, BatchedTabConversionLeavesWhatTheEditsOneByOneLeave) {
     const std::int32_t col = current_buffer.cursor_col + current_buffer.left_col;
     const auto n = static_cast<std::int32_t>(random() % (size - static_cast<std::size_t>(from) + 50));
     current_buffer.marks = marks;
-    const std::ptrdiff_t deleted_before = del_end - del_text;
+    const std::ptrdiff_t deleted_before = text_state.del_end - text_state.del_text;
 
     Model model{text, marks};
     convert_step_by_step(model, from, col, n, to_tabs, settings.tab_width);
@@ -113,7 +113,7 @@ TEST_F(Formatting, BatchedTabConversionLeavesWhatTheEditsOneByOneLeave) {
     EXPECT_EQ(store_violation(), "");
     EXPECT_EQ(current_buffer.cursor_offset, from);  // back where the walk began,
     EXPECT_EQ(window_line(), text_line());          // with the window's line right
-    EXPECT_EQ(del_end - del_text, deleted_before);  // the deletion buffer untouched
+    EXPECT_EQ(text_state.del_end - text_state.del_text, deleted_before);  // the deletion buffer untouched
   }
   settings.tab_width = 8;
 }
