@@ -8,6 +8,8 @@
 #include "nib/base/key_map.h"
 #include "nib/base/settings.h"
 #include "nib/build/launcher.h"
+#include "nib/commands/key_log.h"
+#include "nib/commands/macros.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
@@ -113,6 +115,8 @@ void install_hooks() {
   reset_key_taps();
   run_command = dispatch_command;
   window_hooks = WindowHooks{text_rows_pending, draw_pending_rows, goto_line_column};
+  install_macro_taps();
+  install_key_log_taps();
 }
 
 int start_editor(int argc, const char* const* argv) {
