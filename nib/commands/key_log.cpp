@@ -8,6 +8,7 @@
 #include "nib/screen/display.h"
 #include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
+#include "nib/screen/screen_state.h"
 
 namespace nib {
 
@@ -86,6 +87,9 @@ int open_log(int mode, int failure, int KeyLogState::*slot) {
   const int handle = open_file(key_log.name, mode);
   if (handle < 0) return show_error(failure);
   key_log.*slot = handle;
+  // A key the drawing read ahead meanwhile is still to be acted on: it is
+  // the log's first.
+  if (slot == &KeyLogState::log_out && screen.pending_key > 0) record_key(screen.pending_key);
   return 1;
 }
 
