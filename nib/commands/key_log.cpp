@@ -1,8 +1,6 @@
 // The key log and its replay (see key_log.h).
 #include "nib/commands/key_log.h"
 
-#include <cstring>
-
 #include "nib/files/file_io.h"
 #include "nib/platform/dos.h"
 #include "nib/screen/display.h"
@@ -87,9 +85,9 @@ int open_log(int mode, int failure, int KeyLogState::*slot) {
   const int handle = open_file(key_log.name, mode);
   if (handle < 0) return show_error(failure);
   key_log.*slot = handle;
-  // A key the drawing read ahead meanwhile is still to be acted on: it is
-  // the log's first.
-  if (slot == &KeyLogState::log_out && screen.pending_key > 0) record_key(screen.pending_key);
+  // A key the drawing read ahead meanwhile (not a macro's value) is still
+  // to be acted on: it is the log's first.
+  if (slot == &KeyLogState::log_out && !macro_status.playing && screen.pending_key > 0) record_key(screen.pending_key);
   return 1;
 }
 

@@ -2,7 +2,6 @@
 #include "nib/commands/macro_file.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "nib/base/settings.h"
 #include "nib/files/file_io.h"

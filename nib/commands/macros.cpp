@@ -68,6 +68,7 @@ void record_value(int v) {
 }
 
 void start_recording(int k) {
+  if (k < 0 || k >= kMacroCount) return;
   if (macro_status.recording >= 0) {
     beep();
     return;
@@ -81,7 +82,8 @@ void start_recording(int k) {
 void stop_recording() {
   MacroState& s = macro_state;
   if (macro_status.recording < 0) return;
-  // A menu counted from before the recording started drops everything.
+  // Inside a menu the values from the outermost menu's opening on go (a
+  // menu opened before the recording started: all of them).
   if (screen.menu_depth != 0 && s.rec_count_at_menu < s.rec_count) s.rec_count = s.rec_count_at_menu;
   set_macro_value(macro(macro_status.recording), s.rec_count > 0 ? s.rec_count - 1 : 0, 0);
   macro_status.recording = -1;
@@ -90,6 +92,7 @@ void stop_recording() {
 
 int start_playback(int k, int repeat) {
   MacroState& s = macro_state;
+  if (k < -2 || k >= kMacroCount) return 0;
   if (k == -2) {
     s.play_repeat = 0;
     screen.pending_key = 0;
