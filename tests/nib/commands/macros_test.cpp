@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/macro_values.h"
 #include "nib/base/settings.h"
 #include "nib/commands/key_log.h"
@@ -23,6 +24,7 @@
 #include "nib/screen/key_input.h"
 #include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
+#include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
 #include "tests/nib/message_watch.h"
 #include "tests/nib/standin_log.h"
@@ -84,12 +86,21 @@ class Macros : public ::testing::Test {
   }
 };
 
+// The status line's macro mark, as last composed.
+char status_mark() { return line_text[LINE_STATUS][16]; }
+
 TEST_F(Macros, PlaybackAnswersTheValuesForEveryRepeatThenStops) {
   set_macro(1, {'a', -98, 'b'});
   EXPECT_EQ(start_playback(1, 2), 1);
   EXPECT_TRUE(macro_status.playing);
+  EXPECT_EQ(status_mark(), 'P');
   EXPECT_EQ(played(), (std::vector<int>{'a', -98, 'b', 'a', -98, 'b', 'a', -98, 'b'}));
   EXPECT_FALSE(macro_status.playing);
+  EXPECT_EQ(status_mark(), ' ');
+  macro_store_command(CMD_MACRO_STORE_10);
+  EXPECT_EQ(status_mark(), '0');
+  macro_store_command(CMD_MACRO_STORE_10);
+  EXPECT_EQ(status_mark(), ' ');
   // An empty macro plays nothing, however often.
   set_macro(2, {});
   EXPECT_EQ(start_playback(2, 5), 0);
