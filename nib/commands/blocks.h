@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "nib/commands/commands_state.h"
+
 namespace nib {
 
 constexpr std::int32_t kBlockMax = 10000;  // characters the block buffer holds
 
-// Characters held in block_text (text_store.h), 0 to kBlockMax; 0 at start-up.
-extern std::int16_t block_length;
+// The characters the block buffer holds: commands_state.block_length
+// (nib/commands/commands_state.h).
 
 // Command 44 "Yank": the part the user chooses (Tag by default) is copied
 // into the block buffer; the text is unchanged and the cursor goes back.

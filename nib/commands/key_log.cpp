@@ -97,8 +97,6 @@ int log_record_command(int) { return open_log(kOpenCreate, MSG_CANNOT_CREATE, &K
 int log_replay_command(int) { return open_log(DOS_READ, MSG_CANNOT_FIND, &KeyLogState::log_in); }
 
 void install_key_log_taps() {
-  close_key_logs();
-  key_log.reset();
   key_taps.key_log_replay = replay_key;
   key_taps.key_log_replaying = replaying;
   key_taps.key_log_record = record_key;

@@ -39,8 +39,7 @@ void close_key_logs();
 int log_record_command(int code);
 int log_replay_command(int code);
 
-// Closes any open log, puts key_log back to none and installs the key log
-// taps into key input (start-up).
+// Installs the key log taps into key input (start-up's install_hooks).
 void install_key_log_taps();
 
 }  // namespace nib

@@ -4,7 +4,6 @@
 #include "nib/base/command_codes.h"
 #include "nib/base/macro_values.h"
 #include "nib/base/settings.h"
-#include "nib/commands/macro_file.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_taps.h"
@@ -73,7 +72,7 @@ void start_recording(int k) {
     beep();
     return;
   }
-  macro_status.recording = static_cast<std::int16_t>(k);
+  macro_status.recording = k;
   macro_state.rec_count = 0;
   macro_state.rec_count_at_menu = 0;
   update_status();
@@ -162,8 +161,6 @@ int macro_repeat_command(int) {
 }
 
 void install_macro_taps() {
-  macro_state.reset();
-  macro_file.reset();
   key_taps.macro_next_entry = next_value;
   key_taps.macro_end_reached = end_reached;
   key_taps.macro_record = record_value;

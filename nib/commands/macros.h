@@ -58,8 +58,7 @@ int macro_play_command(int code);
 // macro choice menu, which then runs that many times in all.
 int macro_repeat_command(int code);
 
-// Puts macro_state back to nothing recorded or played and installs the
-// macro taps into key input (start-up).
+// Installs the macro taps into key input (start-up's install_hooks).
 void install_macro_taps();
 
 }  // namespace nib

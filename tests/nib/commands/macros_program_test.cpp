@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
+#include "nib/base/input_values.h"
+#include "nib/base/key_map.h"
 #include "nib/base/settings.h"
 #include "nib/config/settings_layout.h"
 #include "tests/nib/core/program_run.h"
@@ -65,7 +68,7 @@ TEST(MacrosInTheEditor, RecordAndReplayAsTheKeysSay) {
        "Ctrl F3\n\"3\"\nCtrl F3\nBksp\nAlt M N\nCtrl Y\nAlt F3\nEnter\n\"X\"\n", "one\ntwo\nXthree\nfour\n", 3, chars("3")},
       {"an error message stops the replay", "",
        "Ctrl F4\n\"a\"\nCtrl K R\n\"nofile\"\nEnter\nEsc\n\"b\"\nCtrl F4\nAlt F4\nEsc\n", "aba", 4,
-       {'a', -50, 'R', 'n', 'o', 'f', 'i', 'l', 'e', -46, -255, 'b'}},
+       {'a', -CMD_MENU_BLOCKFILE, 'R', 'n', 'o', 'f', 'i', 'l', 'e', -CMD_NEWLINE, INPUT_CANCEL, 'b'}},
       {"the 65th value ends the recording with the first 63", "",
        kSeventyTyped.c_str(), nullptr, 5,
        std::vector<int>(63, 'x')},
@@ -110,7 +113,7 @@ TEST(MacrosInTheEditor, MacroFileRoundTripsByteForByte) {
   ASSERT_EQ(file.size(), 1304u);
   EXPECT_EQ(file.substr(0, 4), std::string("\xF1\xAD\x76\x00", 4));
   EXPECT_EQ(file.substr(4), cfg.substr(kMacroArea, 1300));
-  EXPECT_EQ(cfg_macro(s, 0), (std::vector<int>{-108, '0'}));
+  EXPECT_EQ(cfg_macro(s, 0), (std::vector<int>{-CMD_LINE_START, '0'}));
 
   std::filesystem::remove(s.path("NIB.CFG"));
   s.write("a.c", "");
@@ -148,7 +151,7 @@ TEST(KeyLogInTheEditor, ReplayRunsTheKeyMapInForce) {
     s.write("k.log", log);
     if (rebound) {
       Settings cfg = kDefaultSettings;
-      cfg.key_map[32 + 0x47] = 111;  // the line's end
+      cfg.key_map[static_cast<std::size_t>(keymap_index(KEYCODE_HOME))] = CMD_LINE_END;
       std::vector<std::uint8_t> bytes(kCfgFileBytes);
       encode_settings(cfg, bytes.data());
       s.write("NIB.CFG", std::string(bytes.begin(), bytes.end()));

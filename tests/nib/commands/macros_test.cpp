@@ -90,11 +90,11 @@ class Macros : public ::testing::Test {
 char status_mark() { return line_text[LINE_STATUS][16]; }
 
 TEST_F(Macros, PlaybackAnswersTheValuesForEveryRepeatThenStops) {
-  set_macro(1, {'a', -98, 'b'});
+  set_macro(1, {'a', -CMD_UP, 'b'});
   EXPECT_EQ(start_playback(1, 2), 1);
   EXPECT_TRUE(macro_status.playing);
   EXPECT_EQ(status_mark(), 'P');
-  EXPECT_EQ(played(), (std::vector<int>{'a', -98, 'b', 'a', -98, 'b', 'a', -98, 'b'}));
+  EXPECT_EQ(played(), (std::vector<int>{'a', -CMD_UP, 'b', 'a', -CMD_UP, 'b', 'a', -CMD_UP, 'b'}));
   EXPECT_FALSE(macro_status.playing);
   EXPECT_EQ(status_mark(), ' ');
   macro_store_command(CMD_MACRO_STORE_10);
@@ -109,10 +109,10 @@ TEST_F(Macros, PlaybackAnswersTheValuesForEveryRepeatThenStops) {
 
 TEST_F(Macros, AKeyReadAheadComesAfterThePlaybackTranslated) {
   set_macro(1, {'a'});
-  screen.pending_key = 0x148;  // Up, read ahead by a redraw
+  screen.pending_key = KEYCODE_UP;  // read ahead by a redraw
   start_playback(1, 0);
   EXPECT_EQ(played(), std::vector<int>{'a'});
-  EXPECT_EQ(get_input(INPUT_EDIT), -98);
+  EXPECT_EQ(get_input(INPUT_EDIT), -CMD_UP);
 }
 
 TEST_F(Macros, AnErrorOrAnInterruptStopsPlaybackAndItsRepeats) {
@@ -143,7 +143,7 @@ TEST_F(Macros, RecordingKeepsSixtyFourValuesAndDropsTheStoreKey) {
   EXPECT_EQ(macro_status.recording, 2);
   EXPECT_EQ(headless_beeps(), beeps + 1);
   for (int i = 0; i < 10; ++i) record_value('a' + i);
-  record_value(-133);  // the store key that stops it
+  record_value(-CMD_MACRO_STORE_2);  // the store key that stops it
   stop_recording();
   EXPECT_EQ(macro_values(2), (std::vector<int>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}));
 
