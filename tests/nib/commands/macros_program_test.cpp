@@ -62,7 +62,7 @@ TEST(MacrosInTheEditor, RecordAndReplayAsTheKeysSay) {
       {"macro 10 is the digit 0", "", "Ctrl F10\n\"z\"\nCtrl F10\nAlt F10\nAlt F10\n", "zzz", 0, chars("z")},
       {"Number 3, then macro 2: three times", "", "Ctrl F2\n\"xy\"\nCtrl F2\nAlt P N\n\"3\"\nEnter\n\"2\"\n",
        "xyxyxyxy", 2, chars("xy")},
-      {"Number through its menu, macro chosen by the arrow", "", "Ctrl F1\n\"q\"\nCtrl F1\nAlt P N\n\"2\"\nEnter\nEnter\n",
+      {"Number 2, then Enter on the choice menu's first item, macro 1", "", "Ctrl F1\n\"q\"\nCtrl F1\nAlt P N\n\"2\"\nEnter\nEnter\n",
        "qqq", 1, chars("q")},
       {"a macro replayed in a prompt types into it", "one\ntwo\nthree\nfour\n",
        "Ctrl F3\n\"3\"\nCtrl F3\nBksp\nAlt M N\nCtrl Y\nAlt F3\nEnter\n\"X\"\n", "one\ntwo\nXthree\nfour\n", 3, chars("3")},
