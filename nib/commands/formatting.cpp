@@ -107,10 +107,11 @@ void convert_tabs(std::int32_t n, bool to_tabs) {
   bool stopped = false;
   for (; n > 0; --n) {
     if (!open) {
-      // Up to the next blank or newline in this chunk, one column each.
+      // Up to the next looked-for blank, tab or newline in this chunk, one
+      // column each.
       const char* q = p.ptr;
       const char* stop = q + std::min<std::int32_t>(n, p.chunk->length - static_cast<std::int32_t>(q - p.chunk->text));
-      while (q < stop && *q != ' ' && *q != '\t' && *q != '\n') ++q;
+      while (q < stop && *q != looked && *q != '\t' && *q != '\n') ++q;
       const auto skipped = static_cast<std::int32_t>(q - p.ptr);
       col += skipped;
       x += skipped;

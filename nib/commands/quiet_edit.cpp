@@ -8,13 +8,9 @@ namespace nib {
 namespace {
 
 // The marks as deleting n characters at x, then inserting k there, leave
-// them, from the marks before either.
-void marks_after_replace(const std::array<std::int32_t, MARK_COUNT>& before, std::int32_t x, std::int32_t n,
-                         std::int32_t k) {
-  for (int i = 0; i < MARK_COUNT; ++i) {
-    const std::int32_t m = before[static_cast<std::size_t>(i)];
-    current_buffer.marks[static_cast<std::size_t>(i)] = m <= x ? m : m <= x + n ? x : m - n + k;
-  }
+// them.
+void marks_after_replace(std::int32_t x, std::int32_t n, std::int32_t k) {
+  for (std::int32_t& m : current_buffer.marks) m = m <= x ? m : m <= x + n ? x : m - n + k;
 }
 
 // 1 when the n characters from p are those of text.
@@ -53,7 +49,8 @@ int replace_at(TextPos* at, std::int32_t x, std::int32_t old_count, const char* 
   }
   b.cursor_offset = x + count;
   b.modified = 1;
-  marks_after_replace(before, x, old_count, count);
+  b.marks = before;
+  marks_after_replace(x, old_count, count);
   *at = b.cursor;
   return 1;
 }
@@ -71,8 +68,7 @@ void batch_replace(ChunkBatch& batch, const char* from, const char* to, std::int
   batch.text.append(batch.copied, static_cast<std::size_t>(from - batch.copied));
   batch.text.append(text, static_cast<std::size_t>(count));
   batch.copied = to;
-  const std::array<std::int32_t, MARK_COUNT> before = current_buffer.marks;
-  marks_after_replace(before, x, static_cast<std::int32_t>(to - from), count);
+  marks_after_replace(x, static_cast<std::int32_t>(to - from), count);
 }
 
 int batch_make(ChunkBatch& batch, TextPos* end) {
