@@ -1,7 +1,7 @@
 // The conversions and the refill on the headless screen, where the whole
 // program cannot reach: the batched tab conversion against the edits it
-// stands for, one run at a time, over texts of many chunks; refilling when
-// memory runs out; right margins beyond the scratch line.
+// stands for, one run at a time, over texts of many chunks; a break; running
+// out of memory; right margins beyond the scratch line.
 #include "nib/commands/formatting.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
+#include "nib/platform/interrupt.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/editing.h"
 #include "nib/text/text_store.h"
@@ -141,6 +142,19 @@ TEST_F(Formatting, TabConversionOutOfMemoryStopsWithEveryColumnKept) {
   EXPECT_NE(after, as_spaces(text));
   EXPECT_EQ(as_spaces(after), as_spaces(text));
   EXPECT_EQ(store_violation(), "");
+}
+
+TEST_F(Formatting, ABreakStopsAWalkAtTheLineItEnds) {
+  start("\ta\n\tb\n\tc\n");
+  set_interrupt_flag(INTERRUPT_BREAK);
+  with_script({key(kEsc)}, [] {
+    convert_tabs(current_buffer.length, false);
+    return 0;
+  });
+  EXPECT_EQ(row_text(waits().back(), screen.message_row).rfind("Command interrupted", 0), 0u);
+  EXPECT_EQ(buffer_text(), "        a\n\tb\n\tc\n");
+  EXPECT_EQ(current_buffer.cursor_offset, 0);
+  EXPECT_EQ(window_line(), text_line());
 }
 
 // Words of five letters and a blank: a paragraph of `words` of them.
