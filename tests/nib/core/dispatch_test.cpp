@@ -14,6 +14,7 @@
 #include "../files/file_fixture.h"
 #include "nib/base/launcher_area.h"
 #include "nib/build/launcher.h"
+#include "nib/commands/blocks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
@@ -93,8 +94,10 @@ class Dispatch : public FileTest {
     FileTest::TearDown();
   }
   // 100 numbered lines and a brace, modified, with no file; the cursor on line 41,
-  // column 3, the window scrolled down; one deletion kept for Restore.
+  // column 3, the window scrolled down; one deletion kept for Restore, the
+  // block buffer empty.
   static void numbered_buffer() {
+    block_length = 0;
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + " of words\n";
     fresh_store(text + "}\n");  // a brace for "[" to find
@@ -115,14 +118,12 @@ class Dispatch : public FileTest {
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: case and formatting, compiling, debugging and make,
 // the DOS command, search and replace, macros and the key log, printing,
-// the block commands beyond Yank and inserting the block buffer, the TAG,
 // help.
 const std::set<int> kNotBuilt = [] {
   std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
   for (int c = 23; c <= 31; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
-  for (int c = 86; c <= 93; ++c) codes.insert(c);
-  for (int c = 120; c <= 123; ++c) codes.insert(c);
+  for (int c = 121; c <= 123; ++c) codes.insert(c);
   for (int c = 131; c <= 140; ++c) codes.insert(c);
   for (int c = 142; c <= 151; ++c) codes.insert(c);
   return codes;
@@ -164,12 +165,16 @@ const std::map<int, std::string> kShows = {
     {60, "menu box 11"},
     {63, "prompt Mark number"},
     {73, "prompt Mark number"},
+    {91, "message Block end before start"},  // no block is marked
+    {92, "message Block end before start"},
+    {120, "message Block end before start"},
     {130, "prompt Macro number"},
     {141, "prompt Macro number"},
 };
 
 // Built codes that change nothing visible from this state.
-const std::set<int> kQuiet = {CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE};  // the block buffer is empty
+// (The block buffer is empty; Hilite has no block to show or hide.)
+const std::set<int> kQuiet = {CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE, CMD_HILITE};
 
 TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
   const Settings start = settings;
