@@ -136,6 +136,8 @@ int copy_block() {
   goto_offset(start);
   if (!fits_block(n)) return 1;
   block_length = static_cast<std::int16_t>(text_copy(n, block_text));
+  // The block leaves these rows: they are drawn again without it.
+  redraw_rows(REDRAW_MARK, current_buffer.cursor_row, settings.screen_last_row);
   insert_as_block();
   return 1;
 }

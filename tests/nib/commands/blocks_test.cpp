@@ -126,6 +126,58 @@ TEST_F(Blocks, HighlightingRedrawsTheWindowOnlyWhenTheBlockCanBeInView) {
   }
 }
 
+// After a move or a copy each row of the window shows its line of the text
+// now, the block (the text put in) in the block's colours and nothing else.
+TEST_F(Blocks, AfterAMoveOrACopyTheWindowShowsTheTextAndTheNewBlock) {
+  struct Case {
+    const char* name;
+    int first, last;  // the block: lines first to last with their newlines
+    int cursor;       // the line the cursor starts
+    KeyCode item;     // Ctrl K V or C
+  };
+  const Case cases[] = {
+      {"move up", 14, 16, 3, 'V'},    {"move down", 2, 4, 12, 'V'}, {"copy up", 14, 16, 3, 'C'},
+      {"copy down", 2, 4, 12, 'C'},   {"move far up", 60, 62, 1, 'V'}, {"copy far down", 1, 2, 70, 'C'},
+  };
+  std::string text;
+  for (int i = 0; i < 80; ++i) text += "line " + std::to_string(i) + "\n";
+  const auto line_offset = [&](int line) {
+    std::size_t at = 0;
+    for (int i = 0; i < line; ++i) at = text.find('\n', at) + 1;
+    return static_cast<std::int32_t>(at);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(text);
+    cursor_at(line_offset(c.first));
+    press({kAltA});
+    cursor_at(line_offset(c.last + 1));
+    press({kAltZ});
+    cursor_at(line_offset(c.cursor) + 2);
+    press({kCtrlK, c.item});
+    const std::string now = buffer_text();
+    std::size_t at = 0;
+    for (int i = 0; i < current_buffer.top_line; ++i) at = now.find('\n', at) + 1;
+    for (int row = screen.window_top_row; row <= settings.screen_last_row; ++row) {
+      SCOPED_TRACE(row);
+      const std::size_t end = now.find('\n', at);
+      EXPECT_EQ(screen_text(row), now.substr(at, end - at));
+      std::string expect;
+      for (std::size_t x = at; x <= end && expect.size() < 10; ++x) {
+        const bool in = static_cast<std::int32_t>(x) >= mark(MARK_BLOCK_START) && static_cast<std::int32_t>(x) < mark(MARK_BLOCK_END);
+        expect += in ? 'b' : 't';
+      }
+      std::string got;
+      for (std::size_t k = 0; k < expect.size(); ++k) {
+        const int attr = screen_cells[row * kScreenCols + static_cast<int>(k)] >> 8;
+        got += attr == colour(COL_BLOCK) ? 'b' : 't';
+      }
+      EXPECT_EQ(got, expect);
+      at = end + 1;
+    }
+  }
+}
+
 struct RefusedCase {
   const char* name;
   std::int32_t start, end, tag, cursor;  // the block, the TAG and the cursor before
