@@ -1,6 +1,7 @@
 #include "nib/commands/blocks.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "nib/base/edit_buffer.h"
 #include "nib/base/message_table.h"
@@ -144,6 +145,8 @@ int copy_block() {
 
 int cut_to_tag() {
   EditBuffer& b = current_buffer;
+  // Refused before anything moves: the cursor and the TAG stay as they are.
+  if (!fits_block(std::abs(mark(MARK_TAG) - b.cursor_offset))) return 1;
   if (mark(MARK_TAG) < b.cursor_offset) {
     const std::int32_t was = b.cursor_offset;
     goto_offset(mark(MARK_TAG));

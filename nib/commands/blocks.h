@@ -53,8 +53,9 @@ int delete_block();
 
 // Command 93: the text between the cursor and the TAG cut into the block
 // buffer; a TAG before the cursor first takes the cursor's place and the
-// cursor goes to it. Nothing when they are equal; message 22 "Block too
-// big" over kBlockMax characters. The TAG ends at the cursor. 1.
+// cursor goes to it. The TAG ends at the cursor. Nothing when they are
+// equal; over kBlockMax characters message 22 "Block too big", and neither
+// the cursor nor the TAG moves. 1.
 int cut_to_tag();
 
 // Command 94: inserts the block buffer at the cursor, which stays in front

@@ -196,7 +196,9 @@ TEST_F(Blocks, AnEmptyInvertedOrTooBigBlockChangesNothing) {
       {"move 10001", 0, 10001, 0, 10050, {kCtrlK, 'V', kEsc}, "Block too big", 0},
       {"copy 10001", 1, 10002, 0, 10050, {kCtrlK, 'C', kEsc}, "Block too big", 1},
       {"delete 10001", 0, 10001, 0, 10050, {kCtrlK, 'Y', kEsc}, "Block too big", 0},
-      {"cut 10001 to the TAG", 0, 0, 10001, 0, {kF4, kEsc}, "Block too big", 0},
+      // Cutting to the TAG is refused before the cursor goes to a TAG before it.
+      {"cut 10001 to a TAG after the cursor", 0, 0, 10001, 0, {kF4, kEsc}, "Block too big", 0},
+      {"cut 10050 to a TAG before the cursor", 0, 0, 0, 10050, {kF4, kEsc}, "Block too big", 10050},
       {"yank a block of 10001", 0, 10001, 0, 10050, {kAltY, 'b', kEsc}, "Block too big", 10050},
   };
   for (const RefusedCase& c : cases) {
@@ -214,6 +216,7 @@ TEST_F(Blocks, AnEmptyInvertedOrTooBigBlockChangesNothing) {
     EXPECT_EQ(block_length, 0);
     EXPECT_EQ(current_buffer.marks[MARK_BLOCK_START], marks[MARK_BLOCK_START]);
     EXPECT_EQ(current_buffer.marks[MARK_BLOCK_END], marks[MARK_BLOCK_END]);
+    EXPECT_EQ(current_buffer.marks[MARK_TAG], marks[MARK_TAG]);
   }
   // 10000 characters fit.
   start(text);
