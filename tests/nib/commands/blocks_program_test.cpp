@@ -73,6 +73,7 @@ TEST(BlocksProgram, MoveCopyDeleteAndCutToTheTagByTheirKeys) {
       {"delete at the end of the text, then F3", "one\ntwo", kFirstLine + "Ctrl Q C Right Ctrl K Y F3\n",
        "twoone\n"},
       {"copy to the end of the text", "one\ntwo", kFirstLine + "Ctrl Q C Right Ctrl K C\n", "one\ntwoone\n"},
+      {"delete the whole text, then F3", "one two", "Alt A Ctrl Q C Right Alt Z Ctrl K Y F3\n\"X\"\n", "Xone two"},
   };
   for (const BlockCase& c : cases) {
     SCOPED_TRACE(c.name);
