@@ -40,7 +40,7 @@ void redraw_inserted(std::int32_t n) {
   if (redraw_cursor_line() <= n) redraw_rows(REDRAW_MARK, current_buffer.cursor_row + 1, settings.screen_last_row);
 }
 
-// 1 when n characters fit into the block buffer; else message 22, 0.
+// True when n characters fit into the block buffer; else message 22, false.
 bool fits_block(std::int32_t n) {
   if (n <= kBlockMax) return true;
   show_error(MSG_BLOCK_TOO_BIG);
