@@ -10,12 +10,11 @@
 #include "nib/screen/colours.h"
 #include "nib/screen/display.h"
 #include "nib/screen/message.h"
+#include "nib/text/text_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
 
 namespace nib {
-
-std::int16_t block_length = 0;
 
 namespace {
 
@@ -54,8 +53,8 @@ int cut_to_block(std::int32_t n) {
   if (!fits_block(n)) return 0;
   n = std::min(n, current_buffer.length - current_buffer.cursor_offset);
   if (n <= 0) return 0;
-  block_length = static_cast<std::int16_t>(n);
-  text_delete(n, block_text);
+  commands_state.block_length = n;
+  text_delete(n, text_state.block_text);
   redraw_rows(REDRAW_MARK, current_buffer.cursor_row, settings.screen_last_row);
   return 1;
 }
@@ -66,10 +65,10 @@ void insert_as_block() {
   EditBuffer& b = current_buffer;
   cursor_to(mark(MARK_MOVE));
   const std::int32_t before = b.length;
-  insert_or_report(block_text, block_length);
+  insert_or_report(text_state.block_text, commands_state.block_length);
   mark(MARK_BLOCK_START) = b.cursor_offset;
   mark(MARK_BLOCK_END) = b.cursor_offset + (b.length - before);
-  redraw_inserted(block_length);
+  redraw_inserted(commands_state.block_length);
 }
 
 // The block's length, or 0 after message 21 for an empty or reversed one.
@@ -136,7 +135,7 @@ int copy_block() {
   mark(MARK_MOVE) = at >= start && at <= mark(MARK_BLOCK_END) ? start : at;
   goto_offset(start);
   if (!fits_block(n)) return 1;
-  block_length = static_cast<std::int16_t>(text_copy(n, block_text));
+  commands_state.block_length = text_copy(n, text_state.block_text);
   // The block leaves these rows: they are drawn again without it.
   redraw_rows(REDRAW_MARK, current_buffer.cursor_row, settings.screen_last_row);
   insert_as_block();
@@ -157,16 +156,16 @@ int cut_to_tag() {
 }
 
 int block_insert_command(int) {
-  if (block_length == 0) return 1;
+  if (commands_state.block_length == 0) return 1;
   // What fitted stays in when memory runs out, and is drawn like the rest.
-  insert_or_report(block_text, block_length);
-  redraw_inserted(block_length);
+  insert_or_report(text_state.block_text, commands_state.block_length);
+  redraw_inserted(commands_state.block_length);
   return 1;
 }
 
 int yank_command(int) {
   const std::int32_t n = choose_range(RANGE_TAG, 0, 1);
-  if (n > 0 && fits_block(n)) block_length = static_cast<std::int16_t>(text_copy(n, block_text));
+  if (n > 0 && fits_block(n)) commands_state.block_length = text_copy(n, text_state.block_text);
   back_to_return_mark();
   return n > 0 ? 1 : static_cast<int>(n);
 }

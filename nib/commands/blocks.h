@@ -12,12 +12,14 @@
 
 #include <cstdint>
 
+#include "nib/commands/commands_state.h"
+
 namespace nib {
 
 constexpr std::int32_t kBlockMax = 10000;  // characters the block buffer holds
 
-// Characters held in block_text (text_store.h), 0 to kBlockMax; 0 at start-up.
-extern std::int16_t block_length;
+// The characters the block buffer holds: commands_state.block_length
+// (nib/commands/commands_state.h).
 
 // Switches block highlighting (settings.show_block) on or off, and redraws
 // the whole window when the block can be in view from the window's top

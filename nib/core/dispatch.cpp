@@ -219,8 +219,8 @@ static_assert(routes_in_order(), "entry i of the dispatch table runs code i");
 
 // Runs `code` with help_topic at its page, then puts the topic back.
 int run_with_help(int code, bool in_table) {
-  const std::int16_t saved = screen.help_topic;
-  screen.help_topic = static_cast<std::int16_t>(command_help_page(code));
+  const int saved = screen.help_topic;
+  screen.help_topic = command_help_page(code);
   const int result = in_table ? kRoutes[static_cast<std::size_t>(code)].run(code) : unassigned(code);
   screen.help_topic = saved;
   return result;
@@ -233,7 +233,7 @@ int dispatch_low(int code) {
   if (code >= 1 && code <= kLastRedrawnFirst) {
     // The file and exit commands ask and report over an up-to-date screen.
     redraw_window();
-    status_enabled = 1;
+    screen.status_enabled = 1;
     draw_status_now();
   }
   redraw_lines();

@@ -40,7 +40,7 @@ extern KeyTaps key_taps;
 
 // What the taps keep and the screen shows.
 struct MacroStatus {
-  std::int16_t recording;  // the macro being recorded (0-9), or -1
+  int recording;           // the macro being recorded (0-9), or -1
   bool playing;            // a macro is being played back
 };
 extern MacroStatus macro_status;

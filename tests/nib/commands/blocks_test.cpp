@@ -18,6 +18,7 @@
 #include "nib/screen/key_input.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/editing.h"
+#include "nib/text/text_state.h"
 #include "nib/text/window.h"
 #include "tests/nib/menus/menu_fixture.h"
 #include "tests/nib/message_watch.h"
@@ -30,10 +31,6 @@ constexpr KeyCode kAltA = 0x11E, kAltZ = 0x12C, kAltH = 0x123, kF3 = 0x13D, kF4 
 
 class Blocks : public MenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    block_length = 0;
-  }
   void TearDown() override {
     store_alloc_fail(-1);
     MenuTest::TearDown();
@@ -119,9 +116,9 @@ TEST_F(Blocks, HighlightingRedrawsTheWindowOnlyWhenTheBlockCanBeInView) {
     cursor_at(c.cursor);
     press({});
     for (int toggle = 0; toggle < 2; ++toggle) {
-      const std::uint64_t before = draw_counts.rows;
+      const std::uint64_t before = text_state.draw_counts.rows;
       press({kAltH});
-      EXPECT_EQ(draw_counts.rows - before, static_cast<std::uint64_t>(c.drawn));
+      EXPECT_EQ(text_state.draw_counts.rows - before, static_cast<std::uint64_t>(c.drawn));
     }
   }
 }
@@ -213,7 +210,7 @@ TEST_F(Blocks, AnEmptyInvertedOrTooBigBlockChangesNothing) {
     EXPECT_EQ(last_message().rfind(c.message, 0), 0u) << last_message();
     EXPECT_EQ(buffer_text(), text);
     EXPECT_EQ(current_buffer.cursor_offset, c.cursor_after);
-    EXPECT_EQ(block_length, 0);
+    EXPECT_EQ(commands_state.block_length, 0);
     EXPECT_EQ(current_buffer.marks[MARK_BLOCK_START], marks[MARK_BLOCK_START]);
     EXPECT_EQ(current_buffer.marks[MARK_BLOCK_END], marks[MARK_BLOCK_END]);
     EXPECT_EQ(current_buffer.marks[MARK_TAG], marks[MARK_TAG]);
@@ -223,7 +220,7 @@ TEST_F(Blocks, AnEmptyInvertedOrTooBigBlockChangesNothing) {
   current_buffer.marks[MARK_BLOCK_END] = 10000;
   press({kCtrlK, 'Y'});
   EXPECT_EQ(buffer_text(), text.substr(10000));
-  EXPECT_EQ(block_length, 10000);
+  EXPECT_EQ(commands_state.block_length, 10000);
   press({kF3, kF3});
   EXPECT_EQ(buffer_text(), std::string(10000, 'a') + text);
 }
@@ -243,8 +240,8 @@ TEST_F(Blocks, AnInsertionShortOfMemoryKeepsTheBlockBufferWhole) {
     press({kCtrlK, static_cast<KeyCode>(move ? 'V' : 'C'), kEsc});
     store_alloc_fail(-1);
     EXPECT_EQ(last_message().rfind("No more room for text buffer", 0), 0u) << last_message();
-    EXPECT_EQ(block_length, 5000);
-    EXPECT_EQ(std::string(block_text, 5000), cut);
+    EXPECT_EQ(commands_state.block_length, 5000);
+    EXPECT_EQ(std::string(text_state.block_text, 5000), cut);
     const std::int32_t start = mark(MARK_BLOCK_START), end = mark(MARK_BLOCK_END);
     const std::string base = move ? text.substr(5000) : text;
     EXPECT_EQ(start, move ? 1000 : 6000);

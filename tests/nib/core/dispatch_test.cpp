@@ -48,8 +48,8 @@ struct Wait {
 std::vector<Wait> waits;
 
 std::string menu_shown() {
-  if (box_stack.count == 0) return shown_bar != 0 ? "bar " + std::to_string(shown_bar) : "";
-  const BoxEntry& box = box_stack.boxes[static_cast<std::size_t>(box_stack.count - 1)];
+  if (menus_state.box_stack.count == 0) return menus_state.shown_bar != 0 ? "bar " + std::to_string(menus_state.shown_bar) : "";
+  const BoxEntry& box = menus_state.box_stack.boxes[static_cast<std::size_t>(menus_state.box_stack.count - 1)];
   for (int m = 1; m <= kMenus; ++m) {
     int col = 0, row = 0;
     if (menu_box_position(m, &col, &row) && col == box.col && row == box.row) return "box " + std::to_string(m);
@@ -87,9 +87,7 @@ class Dispatch : public FileTest {
     keymap_take_copy();
   }
   void TearDown() override {
-    screen.help_topic = 0;
-    sequence_number = 0;
-    last_graphic = -1;
+    reset_editor_state();
     reset_hooks();
     FileTest::TearDown();
   }
@@ -97,7 +95,7 @@ class Dispatch : public FileTest {
   // column 3, the window scrolled down; one deletion kept for Restore, the
   // block buffer empty.
   static void numbered_buffer() {
-    block_length = 0;
+    commands_state.block_length = 0;
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + " of words\n";
     fresh_store(text + "}\n");  // a brace for "[" to find
@@ -246,12 +244,12 @@ TEST_F(Dispatch, OnlyTheFirstTableChecksTheKeyMap) {
 TEST_F(Dispatch, TheFileAndExitCommandsBringTheStatusLineBack) {
   numbered_buffer();
   for (int code : {CMD_GRAPHIC, CMD_EDIT_FILE}) {
-    status_enabled = 0;  // as while a pull-down box covered it
+    screen.status_enabled = 0;  // as while a pull-down box covered it
     key_script({kEsc});
     dispatch_low(code);
-    EXPECT_EQ(status_enabled, code == CMD_EDIT_FILE ? 1 : 0) << command_name(code);
+    EXPECT_EQ(screen.status_enabled, code == CMD_EDIT_FILE ? 1 : 0) << command_name(code);
   }
-  status_enabled = 1;
+  screen.status_enabled = 1;
 }
 
 TEST_F(Dispatch, GraphicTypesTheCodeAndOffersItNextTime) {
@@ -285,7 +283,7 @@ TEST_F(Dispatch, SequenceNumbersGoInFrontOfTheCursor) {
   dispatch_low(CMD_SEQ_SET);
   dispatch_low(CMD_SEQ_INSERT);
   EXPECT_EQ(buffer_text(), "40210");
-  EXPECT_EQ(sequence_number, 41);
+  EXPECT_EQ(commands_state.sequence_number, 41);
 }
 
 TEST_F(Dispatch, MarginsAndTabWidthAsTyped) {
