@@ -9,6 +9,9 @@
 #include "nib/base/settings.h"
 #include "nib/build/launcher.h"
 #include "nib/commands/commands_state.h"
+#include "nib/commands/key_log.h"
+#include "nib/commands/macro_file.h"
+#include "nib/commands/macros.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
@@ -121,6 +124,10 @@ void reset_editor_state() {
   files_state.reset();
   menus_state.reset();
   commands_state.reset();
+  macro_state.reset();
+  macro_file.reset();
+  close_key_logs();
+  key_log.reset();
   config_state.reset();
   core_state.reset();
 }
@@ -130,6 +137,8 @@ void install_hooks() {
   reset_key_taps();
   run_command = dispatch_command;
   window_hooks = WindowHooks{text_rows_pending, draw_pending_rows, goto_line_column};
+  install_macro_taps();
+  install_key_log_taps();
 }
 
 int start_editor(int argc, const char* const* argv) {

@@ -1,8 +1,9 @@
 // The taps of key input: what it takes from a macro being played back and
 // from a key-log replay, and what it hands to macro recording and to a key
 // log being written; beside them the macro state the status line, the
-// messages and the menus read. Until macros and the key log are built, the
-// defaults are their stand-ins: nothing plays, records or logs.
+// messages and the menus read. Macros and the key log (nib/commands)
+// install the real taps at start-up; the defaults play, record and log
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,7 @@ struct MacroStatus {
 };
 extern MacroStatus macro_status;
 
-// Puts the default taps (the stand-ins') back, and macro_status to nothing
+// Puts the default taps back, and macro_status to nothing
 // recorded or played (start-up, and tests between cases).
 void reset_key_taps();
 

@@ -24,6 +24,7 @@
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/hooks.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/text/editing.h"
@@ -71,12 +72,13 @@ struct Snapshot {
   std::int32_t cursor, top_line;
   int row, col, index, overtype, autoindent;
   std::array<std::int32_t, MARK_COUNT> marks;
+  int recording;  // the macro being recorded
   bool operator==(const Snapshot&) const = default;
 };
 Snapshot snapshot() {
   const EditBuffer& b = current_buffer;
   return {buffer_text(), b.cursor_offset, b.top_line, b.cursor_row, b.cursor_col, current_index,
-          settings.overtype, settings.autoindent, b.marks};
+          settings.overtype, settings.autoindent, b.marks, macro_status.recording};
 }
 
 class Dispatch : public FileTest {
@@ -115,15 +117,12 @@ class Dispatch : public FileTest {
 
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: case and formatting, compiling, debugging and make,
-// the DOS command, search and replace, macros and the key log, printing,
-// help.
+// the DOS command, search and replace, printing, help.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
-  for (int c = 23; c <= 31; ++c) codes.insert(c);
+  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 152};
+  for (int c = 23; c <= 28; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
   for (int c = 121; c <= 123; ++c) codes.insert(c);
-  for (int c = 131; c <= 140; ++c) codes.insert(c);
-  for (int c = 142; c <= 151; ++c) codes.insert(c);
   return codes;
 }();
 
@@ -143,9 +142,14 @@ const std::map<int, std::string> kShows = {
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
     {20, "menu bar 14"},
+    {29, "prompt File for macros"},
+    {30, "prompt File for macros"},
+    {31, "prompt How many times to repeat macro"},
     {32, "prompt Left margin"},
     {33, "prompt Right margin"},
     {34, "prompt Tab width"},
+    {35, "prompt Log file"},
+    {36, "prompt Log file"},
     {37, "prompt Line number"},
     {44, "menu box 6"},
     {48, "menu bar 1"},
@@ -170,15 +174,20 @@ const std::map<int, std::string> kShows = {
     {141, "prompt Macro number"},
 };
 
-// Built codes that change nothing visible from this state.
-// (The block buffer is empty; Hilite has no block to show or hide.)
-const std::set<int> kQuiet = {CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE, CMD_HILITE};
+// Built codes that change nothing visible from this state: the block
+// buffer and every macro are empty, and Hilite has no block to show or hide.
+const std::set<int> kQuiet = [] {
+  std::set<int> codes{CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE, CMD_HILITE};
+  for (int c = CMD_MACRO_PLAY_10; c <= CMD_MACRO_PLAY_9; ++c) codes.insert(c);
+  return codes;
+}();
 
 TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
   const Settings start = settings;
   for (int code = 0; code <= 255; ++code) {
     SCOPED_TRACE("code " + std::to_string(code) + " " + command_name(code));
     settings = start;
+    install_hooks();  // nothing recorded
     numbered_buffer();
     settings.overtype = code == CMD_INSERT_MODE ? 1 : 0;
     if (code == CMD_BUFFER_1) select_buffer(1);
@@ -372,9 +381,9 @@ TEST_F(Dispatch, NumberedMarksAndMacrosRunTheirCodeOnlyForANumberInRange) {
     dispatch_high(CMD_MACRO_PLAY);
     EXPECT_TRUE(nothing_ran()) << refused;
   }
-  key_script({kCtrlY, '0', kEnter, kEsc});  // macro 0 is the tenth: 131, not built yet
-  dispatch_high(CMD_MACRO_STORE);
-  EXPECT_EQ(last_waiting_message(), "Command not implemented : Press Esc");
+  answer_prompt("0");
+  dispatch_high(CMD_MACRO_STORE);  // macro 0 is the tenth: 131
+  EXPECT_EQ(macro_status.recording, 0);
 }
 
 TEST_F(Dispatch, DeletePartGoesThroughTheDeletionBufferAndBack) {
