@@ -14,6 +14,7 @@
 #include "../files/file_fixture.h"
 #include "nib/base/launcher_area.h"
 #include "nib/build/launcher.h"
+#include "nib/commands/blocks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
@@ -93,8 +94,10 @@ class Dispatch : public FileTest {
     FileTest::TearDown();
   }
   // 100 numbered lines and a brace, modified, with no file; the cursor on line 41,
-  // column 3, the window scrolled down; one deletion kept for Restore.
+  // column 3, the window scrolled down; one deletion kept for Restore, the
+  // block buffer empty.
   static void numbered_buffer() {
+    commands_state.block_length = 0;
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + " of words\n";
     fresh_store(text + "}\n");  // a brace for "[" to find
@@ -114,14 +117,11 @@ class Dispatch : public FileTest {
 
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: compiling, debugging and make,
-// the DOS command, search and replace, printing,
-// the block commands beyond Yank and inserting the block buffer, the TAG,
-// help.
+// the DOS command, search and replace, printing, help.
 const std::set<int> kNotBuilt = [] {
   std::set<int> codes{17, 18, 19, 21, 40, 152};
   for (int c = 23; c <= 28; ++c) codes.insert(c);
-  for (int c = 86; c <= 93; ++c) codes.insert(c);
-  for (int c = 120; c <= 123; ++c) codes.insert(c);
+  for (int c = 121; c <= 123; ++c) codes.insert(c);
   return codes;
 }();
 
@@ -173,14 +173,17 @@ const std::map<int, std::string> kShows = {
     {60, "menu box 11"},
     {63, "prompt Mark number"},
     {73, "prompt Mark number"},
+    {91, "message Block end before start"},  // no block is marked
+    {92, "message Block end before start"},
+    {120, "message Block end before start"},
     {130, "prompt Macro number"},
     {141, "prompt Macro number"},
 };
 
 // Built codes that change nothing visible from this state: the block
-// buffer and every macro are empty.
+// buffer and every macro are empty, and Hilite has no block to show or hide.
 const std::set<int> kQuiet = [] {
-  std::set<int> codes{CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE};
+  std::set<int> codes{CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE, CMD_HILITE};
   for (int c = CMD_MACRO_PLAY_10; c <= CMD_MACRO_PLAY_9; ++c) codes.insert(c);
   return codes;
 }();
