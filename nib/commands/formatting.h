@@ -38,7 +38,7 @@ void shift_lines(bool right, std::int32_t n);
 void convert_tabs(std::int32_t n, bool to_tabs);
 
 // Converts the letters of the n characters from the cursor to upper or
-// lower case; sets `modified`. Nothing for n <= 0.
+// lower case, across empty lines too; sets `modified`. Nothing for n <= 0.
 void convert_case(std::int32_t n, bool upper);
 
 // Command 15: moves the line's last comment (after "/*" or "//") to end at
@@ -46,12 +46,13 @@ void convert_case(std::int32_t n, bool upper);
 // comment with " */"; trailing blanks go. 1.
 int justify_comment();
 
-// Refills the n characters from the cursor between the margins (the caller
-// has checked that the left one lies before the right one): words joined
-// with single blanks into lines that start at the left margin and end
-// before the right one, broken after punctuation or before a blank, a
-// paragraph end (an empty line) kept. When memory runs out, message 17 and
-// the refill stops; the line that did not fit keeps its old text.
+// Refills the n characters from the cursor between the margins: words
+// joined with single blanks into lines that start at the left margin and
+// end before the right one (at most kMaxFormatMargin), broken after
+// punctuation or before a blank, each empty line of a paragraph end kept;
+// the first line goes on from the cursor's column. Nothing when the left
+// margin does not lie before the right one. When memory runs out, message
+// 17 and the refill stops; the line that did not fit keeps its old text.
 void reformat_range(std::int32_t n);
 
 // The commands, each through the chooser with its default item: Lower,

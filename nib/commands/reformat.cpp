@@ -59,6 +59,7 @@ void reformat_range(std::int32_t n) {
   const int right = std::min<int>(settings.right_margin, kMaxFormatMargin);
   const int left = settings.left_margin;
   const int width = tab_width();
+  if (left >= right) return;  // no column to refill into (format_command says so)
   if (letter_or_digit(*b.cursor.ptr)) {
     while (word_before_cursor()) cursor_left();
   }
