@@ -13,10 +13,10 @@ namespace nib {
 int restore_deletion() {
   const EditBuffer& b = current_buffer;
   bool replacement_out = false;
-  if (last_replacement_len != 0) {
-    if (const int n = undo_replacement_check(); n > 0) {
+  if (search_state.last_replacement_len != 0) {
+    if (const int n = undo_replacement_check(b.cursor); n > 0) {
       text_delete(n, nullptr);
-      last_replacement_len = 0;
+      search_state.last_replacement_len = 0;
       replacement_out = true;
     }
   }

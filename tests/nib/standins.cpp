@@ -1,8 +1,11 @@
 // The key-tap spies: see standins.h.
 #include "tests/nib/standins.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 
+#include "nib/base/edit_buffer.h"
 #include "nib/build/tool_requests.h"
 #include "nib/commands/search.h"
 #include "nib/screen/key_taps.h"
@@ -101,8 +104,14 @@ void close_standin_answers(int make, int debug) {
 }
 
 void search_standin_replaced(const char* text) {
-  last_replacement = text;
-  last_replacement_len = static_cast<std::int16_t>(last_replacement.size());
+  SearchState& s = search_state;
+  const std::size_t n = std::min(std::strlen(text), sizeof s.last_replacement - 1);
+  std::memcpy(s.last_replacement, text, n);
+  s.last_replacement[n] = '\0';
+  s.last_replacement_len = static_cast<std::int16_t>(n);
+  s.backward = false;
+  s.last_replacement_at = current_buffer.cursor_offset - static_cast<std::int32_t>(n);
+  s.last_replacement_buffer = current_index;
 }
 
 }  // namespace nib

@@ -119,10 +119,10 @@ class Dispatch : public FileTest {
 // help.
 const std::set<int> kNotBuilt = [] {
   std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
-  for (int c = 23; c <= 31; ++c) codes.insert(c);
+  for (int c = 29; c <= 31; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
   for (int c = 86; c <= 93; ++c) codes.insert(c);
-  for (int c = 120; c <= 123; ++c) codes.insert(c);
+  codes.insert(120);
   for (int c = 131; c <= 140; ++c) codes.insert(c);
   for (int c = 142; c <= 151; ++c) codes.insert(c);
   return codes;
@@ -144,6 +144,12 @@ const std::map<int, std::string> kShows = {
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
     {20, "menu bar 14"},
+    {23, "prompt String to search for"},
+    {24, "prompt String to search for"},
+    {25, "prompt Change to"},
+    {26, "prompt Change globally to"},
+    {27, "prompt String to search for"},
+    {28, "prompt String to search for"},
     {32, "prompt Left margin"},
     {33, "prompt Right margin"},
     {34, "prompt Tab width"},
@@ -165,6 +171,9 @@ const std::map<int, std::string> kShows = {
     {63, "prompt Mark number"},
     {73, "prompt Mark number"},
     {130, "prompt Macro number"},
+    {121, "message String not found"},  // no pattern yet
+    {122, "message String not found"},
+    {123, "message String not found"},
     {141, "prompt Macro number"},
 };
 
