@@ -2,11 +2,13 @@
 #include "nib/commands/search_commands.h"
 
 #include <cstring>
+#include <optional>
 
 #include "nib/base/command_codes.h"
 #include "nib/commands/search.h"
 #include "nib/screen/line_input.h"
 #include "nib/screen/message.h"
+#include "nib/screen/screen_state.h"
 
 namespace nib {
 
@@ -23,6 +25,21 @@ void use_typed_pattern() {
   std::memcpy(s.pattern, s.last_pattern, sizeof s.pattern);
 }
 
+// While replacements are made without asking nobody looks at the screen
+// between them: the rows they change are only marked (as while a key
+// waits), and drawn once the command is done.
+struct OutputHeld {
+  bool held;
+  OutputHeld() : held(screen.pending_key == 0) {
+    if (held) screen.pending_key = -1;
+  }
+  ~OutputHeld() {
+    if (held && screen.pending_key == -1) screen.pending_key = 0;
+  }
+  OutputHeld(const OutputHeld&) = delete;
+  OutputHeld& operator=(const OutputHeld&) = delete;
+};
+
 // After a search found a match: replace it and the ones after it as
 // replace_mode and repeat_count say, asking first when none will be asked
 // about.
@@ -32,6 +49,8 @@ void replace_loop() {
   const bool global = (s.replace_mode & REPLACE_GLOBAL) != 0;
   if (no_ask && (global || s.repeat_count != 0) && ask(MSG_REPLACE_ALL) != answer_yes) return;
   std::int32_t left = s.repeat_count != 0 ? s.repeat_count : 1;
+  std::optional<OutputHeld> quiet;
+  if (no_ask) quiet.emplace();
   for (;;) {
     bool replaced = false;
     const int answer = no_ask ? answer_yes : ask(MSG_REPLACE_THIS);
@@ -77,6 +96,7 @@ int replace_global_command() {
   SearchState& s = search_state;
   if (!prompt_field(MSG_CHANGE_GLOBALLY, s.replacement)) return 0;
   s.replace_mode = REPLACE_ON | REPLACE_NO_ASK | REPLACE_GLOBAL;
+  const OutputHeld quiet;
   if (replace_at_cursor(s.replacement) != 0) return 0;
   while (search_again_once(true) && replace_at_cursor(s.replacement) == 0) {
   }
