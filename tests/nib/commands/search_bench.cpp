@@ -6,8 +6,6 @@
 // grep -ci, sed), with its ratio and target. The replaced text, the marks,
 // the TAG and the line count are checked afterwards.
 //   build/bin/search_bench [megabytes] [directory]     (default 100, /tmp)
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,10 +29,10 @@
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
-
-extern char** environ;
+#include "tests/nib/timed_run.h"
 
 using namespace nib;
+using nib::test::run_timed;
 
 namespace {
 
@@ -78,16 +76,6 @@ std::string make_text(std::size_t bytes) {
     text += '\n';
   }
   return text;
-}
-
-double run_timed(const std::string& line) {
-  const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
-  const auto start = Clock::now();
-  pid_t pid;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return seconds_since(start);
 }
 
 template <typename F>
