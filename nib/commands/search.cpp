@@ -273,35 +273,39 @@ int replace_at_cursor(const char* text) {
   // What fitted is the replacement Restore takes out again.
   const std::int32_t inserted = n - text_insert(n, text);
   if (inserted < n) show_error(MSG_NO_ROOM);
-  std::memcpy(s.last_replacement, text, static_cast<std::size_t>(inserted));
-  s.last_replacement[inserted] = '\0';
-  s.last_replacement_len = static_cast<std::int16_t>(inserted);
-  s.last_replacement_at = b.cursor_offset;
-  s.last_replacement_buffer = current_index;
+  CommandsState& cs = commands_state;
+  cs.last_replacement.assign(text, static_cast<std::size_t>(inserted));
+  cs.last_replacement_len = inserted;
+  cs.last_replacement_at = b.cursor_offset;
+  cs.last_replacement_buffer = current_index;
   if (lines_change || redraw_cursor_line() <= inserted) redraw_rows(REDRAW_MARK, b.cursor_row, bottom_row());
   if (!s.backward) cursor_past(text, inserted);
   return 0;
 }
 
 int undo_replacement_check(TextPos p) {
-  SearchState& s = search_state;
+  const SearchState& s = search_state;
+  const CommandsState& cs = commands_state;
   EditBuffer& b = current_buffer;
-  const std::int32_t n = s.last_replacement_len;
-  if (n == 0 || s.last_replacement_buffer != current_index) return 0;
+  const std::int32_t n = cs.last_replacement_len;
+  if (n == 0 || n > kPatternMax || static_cast<std::size_t>(n) > cs.last_replacement.size() ||
+      cs.last_replacement_buffer != current_index) {
+    return 0;
+  }
   const bool at_cursor = p.chunk == b.cursor.chunk && p.ptr == b.cursor.ptr;
   const std::int32_t offset = at_cursor ? b.cursor_offset : pos_offset(p);
   const std::int32_t start = s.backward ? offset : offset - n;
-  if (start != s.last_replacement_at || start < 0) return 0;
+  if (start != cs.last_replacement_at || start < 0) return 0;
   TextPos q = p;
   if (!s.backward) pos_step(q, -n);
   char here[kSearchTextBytes];
   if (gather(q.chunk, static_cast<int>(q.ptr - q.chunk->text), here, n) != n) return 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const auto a = static_cast<unsigned char>(here[i]);
-    const auto r = static_cast<unsigned char>(s.last_replacement[i]);
+    const auto r = static_cast<unsigned char>(cs.last_replacement[static_cast<std::size_t>(i)]);
     if (s.ignore_case ? kFoldTable[a] != kFoldTable[r] : a != r) return 0;
   }
-  if (!s.backward && at_cursor) goto_pos(q, start, -newlines_in(s.last_replacement, n));
+  if (!s.backward && at_cursor) goto_pos(q, start, -newlines_in(cs.last_replacement.data(), n));
   return n;
 }
 

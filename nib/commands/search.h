@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "nib/base/text_records.h"
+#include "nib/commands/commands_state.h"
 #include "nib/commands/search_scan.h"
 
 namespace nib {
@@ -31,6 +32,8 @@ struct PreparedPattern {
   ScanPattern scan;  // the working pattern (after the '$'), its length and skip table; scan.m 0 when empty
 };
 
+// The last replacement's text, length, place and buffer are commands_state's
+// (nib/commands/commands_state.h), which Restore reads.
 struct SearchState {
   char last_pattern[kSearchTextBytes] = {};  // typed at the last "String to search for"; its next default
   char pattern[kSearchTextBytes] = {};       // the pattern searched for, a leading '$' included
@@ -40,10 +43,6 @@ struct SearchState {
   bool backward = false;                     // direction of the last search
   std::int32_t repeat_count = 0;             // the count of the options, 0 when none
   int replace_mode = 0;                      // REPLACE_* bits; 0 searching only
-  char last_replacement[kSearchTextBytes] = {};  // the text the last replacement inserted
-  std::int16_t last_replacement_len = 0;     // its length while it is pending (Restore may take it out); 0 when none
-  std::int32_t last_replacement_at = -1;     // the offset it was inserted at
-  std::int16_t last_replacement_buffer = -1; // and the buffer (0-4)
   PreparedPattern prepared = {};             // rebuilt before every search and replacement
 
   void reset() { *this = SearchState{}; }

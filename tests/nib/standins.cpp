@@ -104,14 +104,12 @@ void close_standin_answers(int make, int debug) {
 }
 
 void search_standin_replaced(const char* text) {
-  SearchState& s = search_state;
-  const std::size_t n = std::min(std::strlen(text), sizeof s.last_replacement - 1);
-  std::memcpy(s.last_replacement, text, n);
-  s.last_replacement[n] = '\0';
-  s.last_replacement_len = static_cast<std::int16_t>(n);
-  s.backward = false;
-  s.last_replacement_at = current_buffer.cursor_offset - static_cast<std::int32_t>(n);
-  s.last_replacement_buffer = current_index;
+  CommandsState& cs = commands_state;
+  cs.last_replacement = text;
+  cs.last_replacement_len = static_cast<int>(cs.last_replacement.size());
+  cs.last_replacement_at = current_buffer.cursor_offset - cs.last_replacement_len;
+  cs.last_replacement_buffer = current_index;
+  search_state.backward = false;
 }
 
 }  // namespace nib

@@ -413,7 +413,7 @@ TEST_F(Search, RestoreRightAfterAReplacementGivesTheOriginalBytesBack) {
     EXPECT_EQ(restore_deletion(), 1);
     EXPECT_EQ(buffer_text(), text);
     EXPECT_EQ(cursor(), 4);
-    EXPECT_EQ(search_state.last_replacement_len, 0);
+    EXPECT_EQ(commands_state.last_replacement_len, 0);
     EXPECT_EQ(store_violation(), "");
   }
 }
