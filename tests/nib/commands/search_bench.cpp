@@ -6,6 +6,8 @@
 // grep -ci, sed), with its ratio and target. The replaced text, the marks,
 // the TAG and the line count are checked afterwards.
 //   build/bin/search_bench [megabytes] [directory]     (default 100, /tmp)
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,10 +31,10 @@
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
-#include "tests/nib/timed_run.h"
+
+extern char** environ;
 
 using namespace nib;
-using nib::test::run_timed;
 
 namespace {
 
@@ -76,6 +78,16 @@ std::string make_text(std::size_t bytes) {
     text += '\n';
   }
   return text;
+}
+
+double run_timed(const std::string& line) {
+  const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
+  const auto start = Clock::now();
+  pid_t pid;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return seconds_since(start);
 }
 
 template <typename F>
@@ -223,6 +235,15 @@ int main(int argc, char** argv) {
   std::printf("after the replacements: text %s, marks and TAG %s, line count %s\n", text_right ? "exact" : "WRONG",
               marks_right ? "exact" : "WRONG", lines_right ? "exact" : "WRONG");
   const bool exact = text_right && marks_right && lines_right;
+  // The same again with a replacement as long as the word: no chunk grows,
+  // so none is split (the text store splits a full chunk that an insertion
+  // grows, and the first replacement in each chunk of a loaded text does).
+  text_start();
+  redraw_rows(REDRAW_FINISH, 0, 0);
+  push_keys(std::string(kLonger) + "\rwidgety\r\ry");
+  const auto again = Clock::now();
+  dispatch_command(CMD_REPLACE_ASK);
+  report("the same, as long (no chunk grows)", seconds_since(again), "sed s/word/wordx/g", sed, 1.0);
   std::remove(path.c_str());
   display_close();
   return exact ? 0 : 1;
