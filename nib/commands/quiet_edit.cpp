@@ -72,7 +72,10 @@ void batch_replace(ChunkBatch& batch, const char* from, const char* to, std::int
 }
 
 int batch_make(ChunkBatch& batch, TextPos* end) {
-  if (batch.copied == batch.start.ptr) return 1;  // nothing replaced
+  if (batch.copied == batch.start.ptr) {  // nothing replaced
+    normalise(*end);
+    return 1;
+  }
   EditBuffer& b = current_buffer;
   batch.text.append(batch.copied, static_cast<std::size_t>(end->ptr - batch.copied));
   const auto old_count = static_cast<std::int32_t>(end->ptr - batch.start.ptr);

@@ -64,9 +64,10 @@ void batch_replace(ChunkBatch& batch, const char* from, const char* to, std::int
                    std::int32_t count);
 
 // Makes the batch's replacements in the text, for the part from its start
-// up to *end (a position in its chunk). 1 with *end then addressing the
-// same character in the new text; 0 when the new text did not fit: the
-// text, the marks and `modified` are as before the batch (nothing shown).
+// up to *end (a position in its chunk, its end too). 1 with *end then
+// addressing the same character in the new text (normal); 0 when the new
+// text did not fit: the text, the marks and `modified` are as before the
+// batch (nothing shown).
 int batch_make(ChunkBatch& batch, TextPos* end);
 
 // Puts the cursor's text position back at offset `home` (the walk's start).

@@ -22,13 +22,17 @@
 #include "nib/screen/display.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
-#include "tests/nib/shell_timing.h"
+#include "tests/nib/timed_run.h"
 #include "tests/nib/text/store_check.h"
 
 using namespace nib;
-using namespace nib::test;  // the timing helpers
+using namespace nib::test;  // best_of, run_timed, fresh_store, buffer_text
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 std::uint64_t seed = 11;
 unsigned next_random() {

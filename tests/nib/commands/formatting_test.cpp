@@ -120,16 +120,17 @@ TEST_F(Formatting, BatchedTabConversionLeavesWhatTheEditsOneByOneLeave) {
 }
 
 TEST_F(Formatting, TabConversionOutOfMemoryStopsWithEveryColumnKept) {
-  // Full chunks of tabbed lines: spaces for the tabs need more chunks.
+  // Tabbed lines over several chunks: spaces for the tabs need more chunks
+  // than there are.
   std::string text;
-  for (int i = 0; text.size() < 5 * CHUNK_TEXT_MAX; ++i) text += "\tx\t" + std::to_string(i) + "\n";
+  for (int i = 0; text.size() < 20000; ++i) text += "\tx\t" + std::to_string(i) + "\n";
   auto as_spaces = [](const std::string& t) {
     Model m{t, {}};
     convert_step_by_step(m, 0, 0, static_cast<std::int32_t>(t.size()), false, 8);
     return m.text;
   };
   start(text);
-  store_alloc_fail(3);
+  store_alloc_fail(6);
   with_script({key(kEsc)}, [&] {
     convert_tabs(static_cast<std::int32_t>(text.size()), false);
     return 0;
@@ -165,12 +166,12 @@ std::string words(int count) {
 }
 
 TEST_F(Formatting, RefillOutOfMemoryKeepsTheTextOfTheLineThatDidNotFit) {
-  // One full chunk of lines 64 long, the last chunk of the text: the first
-  // refilled line is a character longer than its source (a newline after
-  // the blank it breaks at), and no chunk can be had for it.
+  // Full chunks of lines 64 long: the first refilled line is a character
+  // longer than its source (a newline after the blank it breaks at), and no
+  // chunk can be had for it.
   std::string text;
-  while (text.size() + 64 <= CHUNK_TEXT_MAX) text += words(10) + std::string(3, 'z') + "\n";
-  ASSERT_EQ(text.size(), static_cast<std::size_t>(CHUNK_TEXT_MAX));
+  for (int i = 0; i < 32; ++i) text += words(10) + std::string(3, 'z') + "\n";
+  ASSERT_EQ(text.size() % CHUNK_TEXT_MAX, 0u);
   start(text);
   settings.right_margin = 40;
   current_buffer.marks[MARK_TAG] = 40;

@@ -117,11 +117,9 @@ class Dispatch : public FileTest {
 
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: compiling, debugging and make,
-// the DOS command, search and replace, printing, help.
+// the DOS command, printing, help.
 const std::set<int> kNotBuilt = [] {
   std::set<int> codes{17, 18, 19, 21, 40, 152};
-  for (int c = 23; c <= 28; ++c) codes.insert(c);
-  for (int c = 121; c <= 123; ++c) codes.insert(c);
   return codes;
 }();
 
@@ -143,6 +141,12 @@ const std::map<int, std::string> kShows = {
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
     {20, "menu bar 14"},
+    {23, "prompt String to search for"},
+    {24, "prompt String to search for"},
+    {25, "prompt Change to"},
+    {26, "prompt Change globally to"},
+    {27, "prompt String to search for"},
+    {28, "prompt String to search for"},
     {29, "prompt File for macros"},
     {30, "prompt File for macros"},
     {31, "prompt How many times to repeat macro"},
@@ -177,6 +181,9 @@ const std::map<int, std::string> kShows = {
     {92, "message Block end before start"},
     {120, "message Block end before start"},
     {130, "prompt Macro number"},
+    {121, "message String not found"},  // no pattern yet
+    {122, "message String not found"},
+    {123, "message String not found"},
     {141, "prompt Macro number"},
 };
 

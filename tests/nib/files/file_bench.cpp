@@ -5,7 +5,6 @@
 // peak memory.
 //   build/bin/file_bench [megabytes] [directory]     (default 100, /tmp)
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,12 +23,17 @@
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
-#include "tests/nib/shell_timing.h"
+#include "tests/nib/timed_run.h"
 
 using namespace nib;
-using namespace nib::test;  // the timing helpers
+using nib::test::best_of;
+using nib::test::run_timed;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The first time the screen is shown after `first_show_armed` is set.
 Clock::time_point first_show;

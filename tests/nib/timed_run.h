@@ -1,5 +1,5 @@
-// Timing for the benchmarks, and timing shell lines: the reference tools they compare
-// the editor with run through /bin/sh.
+// For the benchmarks: the wall time of a host tool run by the shell, for
+// comparing the editor with it on the same file in the same run.
 #pragma once
 
 #include <spawn.h>
@@ -13,24 +13,18 @@ extern char** environ;
 
 namespace nib::test {
 
-using Clock = std::chrono::steady_clock;
-
-inline double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs a shell line; its wall time in seconds (-1 when it cannot start).
+// Runs a shell line; its wall time in seconds (-1 when it could not start).
 inline double run_timed(const std::string& line) {
   const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
-  const auto start = Clock::now();
+  const auto start = std::chrono::steady_clock::now();
   pid_t pid;
   if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
   int status = 0;
   waitpid(pid, &status, 0);
-  return seconds_since(start);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The best wall time of n runs.
+// The best wall time of n runs of a shell line.
 inline double best_of(int n, const std::string& line) {
   double best = 1e9;
   for (int i = 0; i < n; ++i) best = std::min(best, run_timed(line));
