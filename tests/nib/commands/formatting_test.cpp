@@ -91,7 +91,10 @@ TEST_F(Formatting, BatchedTabConversionLeavesWhatTheEditsOneByOneLeave) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     std::string text;
     const std::size_t size = 200 + random() % 12000;  // up to six chunks and more
-    while (text.size() < size) text += pieces[random() % sizeof pieces];
+    while (text.size() < size) {
+      text += pieces[random() % sizeof pieces];
+      if (random() % 3000 == 0) text += std::string(3000, 'a');  // a chunk with nothing to replace
+    }
     const bool to_tabs = random() % 2 == 0;
     settings.tab_width = static_cast<std::int16_t>(std::array{8, 4, 3, 1, 40}[random() % 5]);
     start(text);
