@@ -13,6 +13,7 @@
 #include "nib/commands/marks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
+#include "nib/build/compile.h"
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
 #include "nib/menus/menu.h"
@@ -71,9 +72,9 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_SEQ_SET, call<seq_set_command>},
     {CMD_COMMENT, not_built},
     {CMD_AUTO_INDENT, call<auto_indent_command>},
-    {CMD_COMPILE, not_built},
-    {CMD_DEBUG, not_built},
-    {CMD_MAKE, not_built},
+    {CMD_COMPILE, call<compile_command>},
+    {CMD_DEBUG, call<exit_command>},
+    {CMD_MAKE, call<exit_command>},
     {CMD_COMPARE, call<compare_command>},
     {CMD_SYSTEM, not_built},
     {CMD_UNASSIGNED_22, unassigned},

@@ -113,12 +113,11 @@ class Dispatch : public FileTest {
 };
 
 // The codes whose commands belong to parts of the editor not built yet, by
-// the command table: case and formatting, compiling, debugging and make,
-// the DOS command, search and replace, macros and the key log, printing,
+// the command table: case and formatting, the DOS command, search and replace, macros and the key log, printing,
 // the block commands beyond Yank and inserting the block buffer, the TAG,
 // help.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
+  std::set<int> codes{10, 11, 15, 21, 35, 36, 152};
   for (int c = 23; c <= 31; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
   for (int c = 86; c <= 93; ++c) codes.insert(c);
@@ -143,6 +142,9 @@ const std::map<int, std::string> kShows = {
     {9, "message Buffer changed - y to save (q to abandon changes)"},
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
+    {17, "prompt Compiler flags"},
+    {18, "message Buffer changed - y to save (q to abandon changes)"},
+    {19, "message NIB.COM not used: Cannot run external utilities"},
     {20, "menu bar 14"},
     {32, "prompt Left margin"},
     {33, "prompt Right margin"},
