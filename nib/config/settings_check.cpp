@@ -16,13 +16,6 @@ constexpr int kScreenCols = 80;
 constexpr int kMarginMax = 254;      // a refilled line of up to 254 characters and its line end fit in 256
 constexpr int kMacroValues = kMacroBytes / 2;
 
-// A 16-bit field and the values it may hold.
-struct WordRange {
-  const char* name;
-  std::int16_t Settings::*field;
-  int lo, hi;
-};
-
 constexpr WordRange kWordRanges[] = {
     {"left margin", &Settings::left_margin, 0, kMarginMax},
     {"right margin", &Settings::right_margin, 0, kMarginMax},
@@ -52,6 +45,8 @@ bool terminated(const char (&field)[N]) {
 
 bool video_mode_ok(int mode) { return (mode >= 0 && mode <= kLastBiosMode) || mode == kVideoModeTall; }
 
+}  // namespace
+
 bool colours_ok(const Settings& s) {
   for (std::uint16_t a : s.colours) {
     if (a > 0xFF) return false;
@@ -62,6 +57,8 @@ bool colours_ok(const Settings& s) {
   }
   return true;
 }
+
+namespace {
 
 // Every kind on a row of the screen or hidden (255), but the message kind,
 // whose row start-up brings onto the screen; the prompt never hidden, or
@@ -126,6 +123,8 @@ class Reset {
 };
 
 }  // namespace
+
+std::span<const WordRange> settings_word_ranges() { return kWordRanges; }
 
 std::string check_settings(Settings& s) {
   const Settings& d = kDefaultSettings;

@@ -1,6 +1,7 @@
 #include "nib/config/settings_file.h"
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -37,17 +38,6 @@ int set_cfg_path(std::string_view dir, bool sep, std::string_view name) {
   return 1;
 }
 
-// Reads up to n bytes, as many as the file has. The count read, or -1.
-int read_all(int handle, std::uint8_t* buf, int n) {
-  int got = 0;
-  while (got < n) {
-    const int r = dos_read(handle, buf + got, static_cast<unsigned>(n - got));
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += r;
-  }
-  return got;
-}
 
 // Writes all n bytes. 1 written; 0 short or failed.
 int write_all(int handle, const std::uint8_t* buf, int n) {
@@ -122,18 +112,36 @@ int load_settings() {
   return 1;
 }
 
+int read_all(int handle, std::uint8_t* buf, int n) {
+  int got = 0;
+  while (got < n) {
+    const int r = dos_read(handle, buf + got, static_cast<unsigned>(n - got));
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += r;
+  }
+  return got;
+}
+
 int save_settings() {
   std::array<std::uint8_t, kCfgFileBytes> image;
   encode_settings(settings, image.data());
   if (file_message_row >= 0) image[cfg_offset::line_rows + LINE_MESSAGE] = static_cast<std::uint8_t>(file_message_row);
+  const int failure = write_settings_file(cfg_path, image.data());
+  if (failure != 0) {
+    show_error(failure);
+    return -1;
+  }
+  return 1;
+}
 
+int write_settings_file(const char* path, const std::uint8_t* image) {
   // A settings file that exists but may not be written stays as it is.
-  const int old = dos_open(cfg_path, DOS_WRITE);
+  const int old = dos_open(path, DOS_WRITE);
   if (old >= 0) {
     dos_close(old);
   } else if (dos_error() != DOS_FILE_NOT_FOUND) {
-    show_error(MSG_CANNOT_CREATE);
-    return -1;
+    return MSG_CANNOT_CREATE;
   }
 
   // Written like a text file: a temporary file of its own (another editor
@@ -141,7 +149,7 @@ int save_settings() {
   // file's place in one step, so NIB.CFG is always the old or the new one.
   // A settings file that is a symbolic link is written where it leads.
   char target[kFileNameBytes];
-  if (dos_true_name(cfg_path, target, sizeof target) != 0) std::memcpy(target, cfg_path, sizeof target);
+  if (dos_true_name(path, target, sizeof target) != 0) std::snprintf(target, sizeof target, "%s", path);
   const char* name = target;
   for (const char* c = target; *c != '\0'; ++c) {
     if (*c == '\\' || *c == ':') name = c + 1;
@@ -151,23 +159,18 @@ int save_settings() {
   std::memcpy(temp, target, dir_len);
   std::memcpy(temp + dir_len, kTempName, sizeof kTempName);
   const int handle = dos_create_temp(temp, DOS_ATTR_NORMAL, nullptr);
-  if (handle < 0) {
-    show_error(MSG_CANNOT_CREATE);
-    return -1;
-  }
-  int written = write_all(handle, image.data(), kCfgFileBytes);
+  if (handle < 0) return MSG_CANNOT_CREATE;
+  int written = write_all(handle, image, kCfgFileBytes);
   written = written && dos_commit(handle) == 0;
   if (dos_close(handle) != 0 || !written) {
     dos_delete(temp);
-    show_error(MSG_WRITE_ERROR);
-    return -1;
+    return MSG_WRITE_ERROR;
   }
   if (dos_replace(temp, target) != 0) {
     dos_delete(temp);
-    show_error(MSG_CANNOT_CREATE);
-    return -1;
+    return MSG_CANNOT_CREATE;
   }
-  return 1;
+  return 0;
 }
 
 }  // namespace nib

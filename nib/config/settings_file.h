@@ -3,6 +3,7 @@
 // byte layout is in settings_layout.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "nib/base/settings.h"
@@ -45,5 +46,15 @@ extern int file_message_row;
 // 1: written; -1: not written, after message 10 "Cannot create output file"
 // or 12 "Write error - disk may be full".
 int save_settings();
+
+// Reads up to n bytes from `handle`, as many as the file has: the count
+// read, or -1.
+int read_all(int handle, std::uint8_t* buf, int n);
+
+// Writes the 2902 bytes of `image` to the DOS path `path` the same safe way
+// (a private temporary file beside it, committed, then renamed over it).
+// 0: written; otherwise the message id of the failure (MSG_CANNOT_CREATE or
+// MSG_WRITE_ERROR), nothing shown.
+int write_settings_file(const char* path, const std::uint8_t* image);
 
 }  // namespace nib
