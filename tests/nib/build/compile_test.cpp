@@ -194,8 +194,9 @@ TEST_F(CompileTest, NotASourceFileAndAFailingToolEndTheSequence) {
 
 TEST_F(CompileTest, ATailLongerThan127CharactersCannotBeStarted) {
   tool_starter.reset();
-  compile("-d" + std::string(120, 'X'), {kEsc});
-  EXPECT_EQ(last_waiting_message().rfind("Execute failure", 0), 0u);
+  std::snprintf(settings.temp_dir, sizeof settings.temp_dir, "c:\\a-long-directory-name-of-39-characters");
+  compile("-d" + std::string(40, 'X'), {kEsc});
+  EXPECT_EQ(last_waiting_message().rfind("Execute failure", 0), 0u) << last_waiting_message();
 }
 
 }  // namespace
