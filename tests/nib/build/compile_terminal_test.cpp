@@ -1,0 +1,107 @@
+// Compile, Make and the programs they run, in a real terminal through the
+// launcher, with the shipped tool chain over the host compiler: the
+// buffer's unsaved text is what is compiled, each error puts the cursor on
+// its line, the fixed text links and runs and is saved; Make runs the
+// host's make on the makefile given and the editor comes back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/nib/core/program_run.h"
+#include "tests/nib/tmux_session.h"
+
+namespace nib {
+namespace {
+
+using nib_test::shell_quote;
+using nib_test::TmuxSession;
+
+const char kMenuBar[] = "File Move Edit Block Delete Search Compile Record Play Text 1 2 3 4 5";
+const char kF9[] = "\x1b[20~";
+const char kShiftF9[] = "\x1b[20;2~";
+
+std::string launch(const test::Scratch& s, const std::string& args) {
+  return nib_test::run_and_report(s.dir().string(), "TMP=" + shell_quote(s.path("tmp").string()) +
+                                                        " PATH=/usr/bin:/bin " + shell_quote(NIB_PATH) + " " + args);
+}
+
+const std::string kWithErrors =
+    "#include <stdio.h>\n"
+    "int main(void) {\n"
+    "  printf(\"hello from the editor\\n\");\n"
+    "  first_one = 1;\n"
+    "  second_one = 2;\n"
+    "  return 0;\n"
+    "}\n";
+
+TEST(CompileTerminal, AnUnsavedBufferWalksItsErrorsThenLinksRunsAndIsSaved) {
+  test::Scratch s;
+  s.write("hello.c", kWithErrors);
+  s.write("tmp/.keep", "");
+  TmuxSession tmux(launch(s, "hello.c"));
+  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
+  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+
+  // Unsaved: a line more at the top moves each error down one line.
+  tmux.send("/* draft */\r");
+  tmux.send(kF9);
+  ASSERT_TRUE(tmux.wait_for_text("Compiler flags")) << tmux.screen();
+  tmux.send("\r");
+  ASSERT_TRUE(tmux.wait_for_text("'first_one' undeclared", 20000)) << tmux.screen();
+  // The cursor on the error's line and column once the message asks.
+  EXPECT_TRUE(nib_test::wait_until([&] { return nib_test::screen_row(tmux.screen(), 1).find("   5:  3") != std::string::npos; }))
+      << tmux.screen();
+  EXPECT_EQ(s.read("hello.c"), kWithErrors);
+
+  // Fixed without saving: the next compile stops at the second error.
+  tmux.send("x");
+  tmux.send("int ");
+  tmux.send(kF9);
+  ASSERT_TRUE(tmux.wait_for_text("Compiler flags")) << tmux.screen();
+  tmux.send("\r");
+  ASSERT_TRUE(tmux.wait_for_text("'second_one' undeclared", 20000)) << tmux.screen();
+  // The cursor on the error's line and column once the message asks.
+  EXPECT_TRUE(nib_test::wait_until([&] { return nib_test::screen_row(tmux.screen(), 1).find("   6:  3") != std::string::npos; }))
+      << tmux.screen();
+
+  tmux.send("x");
+  tmux.send("int ");
+  tmux.send(kF9);
+  ASSERT_TRUE(tmux.wait_for_text("Compiler flags")) << tmux.screen();
+  tmux.send("\r");
+  ASSERT_TRUE(tmux.wait_for_text("Program parameters (or Esc)", 20000)) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("QLINK"), std::string::npos) << tmux.screen();
+  const std::string fixed = "/* draft */\n" + std::string(kWithErrors)
+                                                  .replace(kWithErrors.find("  first"), 2, "  int ")
+                                                  .replace(kWithErrors.find("  second") + 4, 2, "  int ");
+  EXPECT_EQ(s.read("hello.c"), fixed);
+
+  tmux.send("\r");
+  ASSERT_TRUE(tmux.wait_for_text("hello from the editor\n")) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_for_text("Press any key")) << tmux.screen();
+  tmux.send("x");
+  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  tmux.send("\x1bx");  // Alt X
+  ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
+  EXPECT_EQ(s.read("hello.c"), fixed);
+}
+
+TEST(CompileTerminal, MakeRunsThroughTheLauncherAndTheEditorComesBack) {
+  test::Scratch s;
+  s.write("a.c", "int a;\n");
+  s.write("build.mk", "all:\n\t@echo made by make > made.txt\n");
+  TmuxSession tmux(launch(s, "a.c"));
+  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
+  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  tmux.send(kShiftF9);
+  ASSERT_TRUE(tmux.wait_for_text("Makefile to use")) << tmux.screen();
+  tmux.send("build.mk\r");
+  EXPECT_EQ(nib_test::wait_for_file_text(s.path("made.txt").string(), "made by make"), "made by make\n");
+  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  EXPECT_NE(tmux.screen().find("int a;"), std::string::npos) << tmux.screen();
+  tmux.send("\x1bx");
+  ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
+}
+
+}  // namespace
+}  // namespace nib
