@@ -42,34 +42,27 @@ TEST(CompileTerminal, AnUnsavedBufferWalksItsErrorsThenLinksRunsAndIsSaved) {
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
 
+  // F9 with the flags as they are, until `text` shows; with `place`, until
+  // the status line shows the cursor there (once the message asks).
+  auto compile_until = [&tmux](const char* text, const char* place) {
+    tmux.send(kF9);
+    if (!tmux.wait_for_text("Compiler flags")) return false;
+    tmux.send("\r");
+    if (!tmux.wait_for_text(text, 20000)) return false;
+    return place == nullptr ||
+           nib_test::wait_until([&] { return nib_test::screen_row(tmux.screen(), 1).find(place) != std::string::npos; });
+  };
+
   // Unsaved: a line more at the top moves each error down one line.
   tmux.send("/* draft */\r");
-  tmux.send(kF9);
-  ASSERT_TRUE(tmux.wait_for_text("Compiler flags")) << tmux.screen();
-  tmux.send("\r");
-  ASSERT_TRUE(tmux.wait_for_text("'first_one' undeclared", 20000)) << tmux.screen();
-  // The cursor on the error's line and column once the message asks.
-  EXPECT_TRUE(nib_test::wait_until([&] { return nib_test::screen_row(tmux.screen(), 1).find("   5:  3") != std::string::npos; }))
-      << tmux.screen();
+  ASSERT_TRUE(compile_until("'first_one' undeclared", "   5:  3")) << tmux.screen();
   EXPECT_EQ(s.read("hello.c"), kWithErrors);
 
   // Fixed without saving: the next compile stops at the second error.
-  tmux.send("x");
-  tmux.send("int ");
-  tmux.send(kF9);
-  ASSERT_TRUE(tmux.wait_for_text("Compiler flags")) << tmux.screen();
-  tmux.send("\r");
-  ASSERT_TRUE(tmux.wait_for_text("'second_one' undeclared", 20000)) << tmux.screen();
-  // The cursor on the error's line and column once the message asks.
-  EXPECT_TRUE(nib_test::wait_until([&] { return nib_test::screen_row(tmux.screen(), 1).find("   6:  3") != std::string::npos; }))
-      << tmux.screen();
-
-  tmux.send("x");
-  tmux.send("int ");
-  tmux.send(kF9);
-  ASSERT_TRUE(tmux.wait_for_text("Compiler flags")) << tmux.screen();
-  tmux.send("\r");
-  ASSERT_TRUE(tmux.wait_for_text("Program parameters (or Esc)", 20000)) << tmux.screen();
+  tmux.send("xint ");
+  ASSERT_TRUE(compile_until("'second_one' undeclared", "   6:  3")) << tmux.screen();
+  tmux.send("xint ");
+  ASSERT_TRUE(compile_until("Program parameters (or Esc)", nullptr)) << tmux.screen();
   EXPECT_NE(tmux.screen().find("QLINK"), std::string::npos) << tmux.screen();
   const std::string fixed = "/* draft */\n" + std::string(kWithErrors)
                                                   .replace(kWithErrors.find("  first"), 2, "  int ")
