@@ -21,7 +21,9 @@ const char kF9[] = "\x1b[20~";
 const char kShiftF9[] = "\x1b[20;2~";
 
 std::string launch(const test::Scratch& s, const std::string& args) {
-  return nib_test::run_and_report(s.dir().string(), "TMP=" + shell_quote(s.path("tmp").string()) +
+  // HOME too: the recovery files of an editor a failed test leaves stay here.
+  return nib_test::run_and_report(s.dir().string(), "HOME=" + shell_quote(s.dir().string()) +
+                                                        " TMP=" + shell_quote(s.path("tmp").string()) +
                                                         " PATH=/usr/bin:/bin " + shell_quote(NIB_PATH) + " " + args);
 }
 
@@ -90,8 +92,7 @@ TEST(CompileTerminal, MakeRunsThroughTheLauncherAndTheEditorComesBack) {
   ASSERT_TRUE(tmux.wait_for_text("Makefile to use")) << tmux.screen();
   tmux.send("build.mk\r");
   EXPECT_EQ(nib_test::wait_for_file_text(s.path("made.txt").string(), "made by make"), "made by make\n");
-  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
-  EXPECT_NE(tmux.screen().find("int a;"), std::string::npos) << tmux.screen();
+  ASSERT_TRUE(tmux.wait_for_text("int a;")) << tmux.screen();  // the editor again, with the file it had
   tmux.send("\x1bx");
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
 }
