@@ -12,6 +12,7 @@
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/platform/ascii.h"
+#include "nib/platform/child_run.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/interpreter.h"
@@ -146,6 +147,13 @@ int run_built_program(const std::string& line) {
 
 ToolStarter tool_starter{start_tool};
 void ToolStarter::reset() { start = start_tool; }
+
+void reset_build() {
+  build_state.reset();
+  compiler_messages.reset();
+  tool_starter.reset();
+  reset_child_run();
+}
 
 int source_class_of_buffer() {
   if (!current_buffer.has_file || current_buffer.file_name[0] == '\0') return 3;

@@ -20,6 +20,10 @@ struct ToolStarter {
 };
 extern ToolStarter tool_starter;
 
+// The build state, the compiler messages and how tools are started, as at
+// start-up.
+void reset_build();
+
 // CMD_COMPILE.
 int compile_command();
 

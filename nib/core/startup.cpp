@@ -7,6 +7,7 @@
 
 #include "nib/base/key_map.h"
 #include "nib/base/settings.h"
+#include "nib/build/compile.h"
 #include "nib/build/launcher.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
@@ -117,6 +118,7 @@ void install_hooks() {
 
 int start_editor(int argc, const char* const* argv) {
   screen.reset();
+  reset_build();
   install_hooks();
   // A signal that ends the editor from now on gives the terminal back and
   // keeps the unsaved text.

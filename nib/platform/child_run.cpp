@@ -23,7 +23,8 @@ namespace {
 
 struct ChildRunState {
   std::string hook_path;  // the interposer library
-  bool path_set = false;  // set_child_hook_path was called
+  bool path_set = false;  // found, or given by set_child_hook_path
+  void reset() { *this = ChildRunState{}; }
 };
 ChildRunState child_state;
 
@@ -117,6 +118,8 @@ void drain(int fd, const ChildCalls& calls) {
 int exit_code(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : HOOK_STOP_EXIT_CODE; }
 
 }  // namespace
+
+void reset_child_run() { child_state.reset(); }
 
 void set_child_hook_path(const char* path) {
   child_state.hook_path = path != nullptr ? path : "";

@@ -44,5 +44,7 @@ int child_run(const char* path, const char* const* argv, const ChildCalls& calls
 // for tests. Empty: none, the child runs without it.
 void set_child_hook_path(const char* path);
 const char* child_hook_path();
+// Forgets the library found or set (start-up, tests): it is looked for again.
+void reset_child_run();
 
 }  // namespace nib

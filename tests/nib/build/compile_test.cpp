@@ -46,8 +46,7 @@ class CompileTest : public ::testing::Test {
     current_buffer.has_file = true;
     current_buffer.modified = false;
     std::snprintf(settings.temp_dir, sizeof settings.temp_dir, "c:\\tmp");
-    build_state.reset();
-    compiler_messages.reset();
+    reset_build();
     calls.clear();
     failing_call = -1;
     tool_starter.start = record;

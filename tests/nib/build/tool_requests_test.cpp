@@ -13,6 +13,7 @@
 #include "nib/base/edit_buffer.h"
 #include "nib/base/launcher_area.h"
 #include "nib/base/settings.h"
+#include "nib/build/compile.h"
 #include "nib/build/compiler_flags.h"
 #include "nib/build/launcher.h"
 #include "nib/build/tool_requests.h"
@@ -45,7 +46,7 @@ class ToolRequestTest : public ::testing::Test {
     for (char* c = current_buffer.file_name; *c != '\0'; ++c)
       if (*c == '/') *c = '\\';
     current_buffer.has_file = true;
-    build_state.reset();
+    reset_build();
   }
   void TearDown() override {
     store_release();
