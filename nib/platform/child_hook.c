@@ -15,6 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -23,6 +24,10 @@
 
 static int hook_fd = -1;  /* the socket to the editor; -1: not hooked */
 static int served = 0;    /* HOOK_SOURCE_HANDLE is the editor's source */
+/* What handles 0, 1 and 2 were at the start: a handle the program has since
+ * pointed elsewhere (a file, with dup2) is written to, not shown. */
+static struct stat standard[3];
+static int standard_known[3];
 
 /* The host's own calls, without the hook. */
 static ssize_t raw_read(int fd, void* buf, size_t n) { return syscall(SYS_read, fd, buf, n); }
@@ -224,8 +229,14 @@ int close(int fd) {
   return (int)syscall(SYS_close, fd);
 }
 
+static int still_standard(int fd) {
+  struct stat now;
+  if (!standard_known[fd] || fstat(fd, &now) != 0) return 0;
+  return now.st_dev == standard[fd].st_dev && now.st_ino == standard[fd].st_ino;
+}
+
 ssize_t write(int fd, const void* buf, size_t n) {
-  if (hook_fd >= 0 && fd >= 0 && fd <= 2) {
+  if (hook_fd >= 0 && fd >= 0 && fd <= 2 && still_standard(fd)) {
     ssize_t k = hooked_write(fd, buf, n);
     if (k >= 0) return k;
   }
@@ -254,7 +265,7 @@ static int cookie_close(void* cookie) {
 
 static ssize_t cookie_write(void* cookie, const char* buf, size_t n) {
   int fd = (int)(intptr_t)cookie;
-  ssize_t k = hooked_write(fd, buf, n);
+  ssize_t k = still_standard(fd) ? hooked_write(fd, buf, n) : -1;
   return k >= 0 ? k : raw_write(fd, buf, n);
 }
 
@@ -285,6 +296,7 @@ __attribute__((constructor)) static void hook_start(void) {
   int fd = atoi(fd_text);
   if (fd <= 2 || fcntl(fd, F_SETFD, FD_CLOEXEC) < 0) return;
   hook_fd = fd;
+  for (int i = 0; i < 3; ++i) standard_known[i] = fstat(i, &standard[i]) == 0;
   unsetenv(HOOK_FD_VARIABLE);
   unsetenv("LD_PRELOAD");
   cookie_io_functions_t out = {NULL, cookie_write, NULL, NULL};

@@ -112,6 +112,8 @@ TEST_F(HookTest, ServesTheBufferAndShowsEveryWrite) {
   const std::string shown = window_text();
   for (const char* line : {"out by write", "err by write", "out by printf 42", "err by fputs"})
     EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
+  EXPECT_EQ(slurp(report + ".redirected"), "into the file by write\ninto the file by printf\n");
+  EXPECT_EQ(shown.find("into the file"), std::string::npos) << shown;
 }
 
 TEST_F(HookTest, WithoutCaptureTheSourceIsTheHostsAndOutputStillShows) {

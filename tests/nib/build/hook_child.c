@@ -2,7 +2,8 @@
  * Opens SOURCE (the editor's served name) and OTHER (a real file), reads,
  * seeks and writes as a compiler pass might, and writes what each call
  * answered to REPORT, one line per call; the text read by each whole read
- * goes to REPORT.text. With "stop" it then writes to standard output for
+ * goes to REPORT.text, what it writes with standard output pointed at a
+ * file to REPORT.redirected. With "stop" it then writes to standard output for
  * ever, until it is ended. */
 #include <fcntl.h>
 #include <stdio.h>
@@ -79,6 +80,17 @@ int main(int argc, char** argv) {
   printf("out by printf %d\n", 42);
   fflush(stdout);
   fputs("err by fputs\n", stderr);
+  /* Standard output pointed at a file: the writes go there. */
+  char file_name[4096];
+  snprintf(file_name, sizeof file_name, "%s.redirected", argv[3]);
+  int saved = dup(1);
+  int file = open(file_name, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  dup2(file, 1);
+  write(1, "into the file by write\n", 23);
+  printf("into the file by printf\n");
+  fflush(stdout);
+  dup2(saved, 1);
+  close(file);
   fprintf(report, "writes done\n");
   fflush(report);
   if (argc > 4 && strcmp(argv[4], "stop") == 0) {
