@@ -188,8 +188,7 @@ int linker(int argc, char** argv) {
     for (std::size_t i = 0; i <= field.size(); ++i) {
       const char c = i < field.size() ? field[i] : ' ';
       if (c == '+' || c == ' ' || c == '\t') {
-        const std::string name = n.substr(0, n.find('/'));  // link options are dropped
-        if (!name.empty()) list.push_back(name);
+        if (!n.empty()) list.push_back(n);
         n.clear();
       } else {
         n += c;
@@ -200,6 +199,9 @@ int linker(int argc, char** argv) {
   std::vector<std::string> args;
   std::string first;
   for (std::string o : names(fields[0])) {
+    // Link options follow the names they are written after ("PROG/m/li").
+    if (existing_host_path(has_extension(o) ? o : o + ".obj").empty()) o = o.substr(0, o.find('/'));
+    if (o.empty()) continue;
     if (!has_extension(o)) o += ".obj";
     const std::string host = existing_host_path(o);
     if (host.empty()) {
