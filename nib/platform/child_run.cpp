@@ -130,7 +130,11 @@ const char* child_hook_path() {
   if (!child_state.path_set) {
     const char* dir = host_program_dir();
     child_state.hook_path = dir != nullptr ? std::string(dir) + "/libnibhook.so" : "";
-    if (!child_state.hook_path.empty() && access(child_state.hook_path.c_str(), R_OK) != 0) child_state.hook_path.clear();
+    // LD_PRELOAD splits its list at blanks and colons: a library whose path
+    // holds one cannot be named there, and the tools then run without it.
+    if (!child_state.hook_path.empty() && (access(child_state.hook_path.c_str(), R_OK) != 0 ||
+                                           child_state.hook_path.find_first_of(" :") != std::string::npos))
+      child_state.hook_path.clear();
     child_state.path_set = true;
   }
   return child_state.hook_path.c_str();
