@@ -2,7 +2,8 @@
 // launcher, with the shipped tool chain over the host compiler: the
 // buffer's unsaved text is what is compiled, each error puts the cursor on
 // its line, the fixed text links and runs and is saved; Make runs the
-// host's make on the makefile given and the editor comes back.
+// host's make on the makefile given, and Debug the debugger on the built
+// program, and the editor comes back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,11 +21,12 @@ const char kMenuBar[] = "File Move Edit Block Delete Search Compile Record Play 
 const char kF9[] = "\x1b[20~";
 const char kShiftF9[] = "\x1b[20;2~";
 
-std::string launch(const test::Scratch& s, const std::string& args) {
+std::string launch(const test::Scratch& s, const std::string& args, const std::string& path = "/usr/bin:/bin") {
   // HOME too: the recovery files of an editor a failed test leaves stay here.
   return nib_test::run_and_report(s.dir().string(), "HOME=" + shell_quote(s.dir().string()) +
                                                         " TMP=" + shell_quote(s.path("tmp").string()) +
-                                                        " PATH=/usr/bin:/bin " + shell_quote(NIB_PATH) + " " + args);
+                                                        " PATH=" + shell_quote(path) + " " + shell_quote(NIB_PATH) +
+                                                        " " + args);
 }
 
 const std::string kWithErrors =
@@ -93,6 +95,26 @@ TEST(CompileTerminal, MakeRunsThroughTheLauncherAndTheEditorComesBack) {
   tmux.send("build.mk\r");
   EXPECT_EQ(nib_test::wait_for_file_text(s.path("made.txt").string(), "made by make"), "made by make\n");
   ASSERT_TRUE(tmux.wait_for_text("int a;")) << tmux.screen();  // the editor again, with the file it had
+  tmux.send("\x1bx");
+  ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
+}
+
+TEST(CompileTerminal, DebugRunsTheDebuggerOnTheBuiltProgramThroughTheLauncher) {
+  test::Scratch s;
+  s.write("prog.c", "int main(void) { return 0; }\n");
+  s.write("prog.exe", "#!/bin/sh\n", true);  // as a link left it
+  s.write("bin/gdb", "#!/bin/sh\necho \"$@\" > debugged.txt\n", true);
+  TmuxSession tmux(launch(s, "prog.c", s.path("bin").string() + ":/usr/bin:/bin"));
+  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
+  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  tmux.send("\x1b[21~");  // F10
+  ASSERT_TRUE(tmux.wait_for_text("Debugger flags")) << tmux.screen();
+  tmux.send("-x\r");
+  ASSERT_TRUE(tmux.wait_for_text("Program parameters (or Esc)")) << tmux.screen();
+  tmux.send("one two\r");
+  EXPECT_EQ(nib_test::wait_for_file_text(s.path("debugged.txt").string(), "two"),
+            "--args " + s.path("prog.exe").string() + " one two\n");
+  ASSERT_TRUE(tmux.wait_for_text("int main(void)")) << tmux.screen();
   tmux.send("\x1bx");
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
 }
