@@ -2,8 +2,8 @@
  * it hands the child's file calls that the editor decides about to the
  * editor over the socket pair named by NIB_HOOK_FD, one at a time, and waits
  * for each answer (child_protocol.h). The opens (open, openat, their 64-bit
- * and checked forms, fopen), the reads, seeks and closes of the served
- * source, and the writes to handles 0, 1 and 2 (write, and the C streams
+ * and checked forms, fopen), the reads, seeks, fstat and closes of the
+ * served source, and the writes to handles 0, 1 and 2 (write, and the C streams
  * stdout and stderr, which are replaced by streams that write through the
  * hook). Programs the child starts do not load it. */
 #define _GNU_SOURCE
@@ -220,6 +220,27 @@ off_t lseek(int fd, off_t offset, int method) {
 
 off64_t lseek64(int fd, off64_t offset, int method) { return (off64_t)lseek(fd, (off_t)offset, method); }
 
+/* The served source as a plain read-only file of the buffer's length (a
+ * program that sizes its read by fstat). */
+static int served_stat(struct stat* st) {
+  if (syscall(SYS_fstat, HOOK_SOURCE_HANDLE, st) != 0) return -1;
+  off_t at = served_seek(0, SEEK_CUR);
+  off_t length = served_seek(0, SEEK_END);
+  served_seek(at, SEEK_SET);
+  st->st_mode = S_IFREG | 0444;
+  st->st_size = length;
+  st->st_blocks = (length + 511) / 512;
+  st->st_rdev = 0;
+  return 0;
+}
+
+int fstat(int fd, struct stat* st) {
+  if (fd == HOOK_SOURCE_HANDLE && served) return served_stat(st);
+  return (int)syscall(SYS_fstat, fd, st);
+}
+
+int fstat64(int fd, struct stat64* st) { return fstat(fd, (struct stat*)st); }
+
 int close(int fd) {
   if (fd == hook_fd && fd >= 0) return 0;  /* the editor's socket stays */
   if (fd == HOOK_SOURCE_HANDLE && served) {
@@ -231,7 +252,7 @@ int close(int fd) {
 
 static int still_standard(int fd) {
   struct stat now;
-  if (!standard_known[fd] || fstat(fd, &now) != 0) return 0;
+  if (!standard_known[fd] || syscall(SYS_fstat, fd, &now) != 0) return 0;
   return now.st_dev == standard[fd].st_dev && now.st_ino == standard[fd].st_ino;
 }
 
@@ -296,7 +317,7 @@ __attribute__((constructor)) static void hook_start(void) {
   int fd = atoi(fd_text);
   if (fd <= 2 || fcntl(fd, F_SETFD, FD_CLOEXEC) < 0) return;
   hook_fd = fd;
-  for (int i = 0; i < 3; ++i) standard_known[i] = fstat(i, &standard[i]) == 0;
+  for (int i = 0; i < 3; ++i) standard_known[i] = syscall(SYS_fstat, i, &standard[i]) == 0;
   unsetenv(HOOK_FD_VARIABLE);
   unsetenv("LD_PRELOAD");
   cookie_io_functions_t out = {NULL, cookie_write, NULL, NULL};

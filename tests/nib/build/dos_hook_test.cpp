@@ -91,6 +91,7 @@ TEST_F(HookTest, ServesTheBufferAndShowsEveryWrite) {
   EXPECT_EQ(slurp(report),
             "open source 127\n"
             "read " + n + "\n"
+            "fstat 0 size " + n + "\n"
             "seek end " + n + "\n"
             "read at end 0\n"
             "seek end-1 " + std::to_string(text.size() - 1) + "\n"

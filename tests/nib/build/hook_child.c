@@ -6,6 +6,7 @@
  * file to REPORT.redirected. With "stop" it then writes to standard output for
  * ever, until it is ended. */
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
   long n = read_all(fd, buf, sizeof buf);
   fprintf(report, "read %ld\n", n);
   fwrite(buf, 1, (size_t)(n > 0 ? n : 0), text);
+  struct stat st;
+  int stat_result = fstat(fd, &st);
+  fprintf(report, "fstat %d size %ld\n", stat_result, (long)st.st_size);
   fprintf(report, "seek end %ld\n", (long)lseek(fd, 0, SEEK_END));
   fprintf(report, "read at end %ld\n", (long)read(fd, buf, 10));
   fprintf(report, "seek end-1 %ld\n", (long)lseek(fd, -1, SEEK_END));
