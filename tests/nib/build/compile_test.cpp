@@ -1,6 +1,8 @@
 // Compile's command lines: the flags parsed into each tool's command tail
 // and the lines shown, the failures of the flags, and the sequence's ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -191,9 +193,22 @@ TEST_F(CompileTest, NotASourceFileAndAFailingToolEndTheSequence) {
   EXPECT_EQ(last_waiting_message().rfind("Execute failure", 0), 0u);
 }
 
+TEST_F(CompileTest, AnInterpreterThatCannotBeStartedIsCommandLoadError) {
+  const int null = open("/dev/null", O_RDONLY);  // the key wait after the run reads it
+  dup2(null, 0);
+  close(null);
+  setenv("COMSPEC", "/nonexistent/shell", 1);
+  dos_env_rebuild();
+  compile("", {kEnter});  // the parameters: none
+  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_EQ(last_waiting_message().rfind("COMMAND LOAD ERROR", 0), 0u) << last_waiting_message();
+  unsetenv("COMSPEC");
+  dos_env_rebuild();
+}
+
 TEST_F(CompileTest, ATailLongerThan127CharactersCannotBeStarted) {
   tool_starter.reset();
-  std::snprintf(settings.temp_dir, sizeof settings.temp_dir, "c:\\a-long-directory-name-of-39-characters");
+  std::snprintf(settings.temp_dir, sizeof settings.temp_dir, "c:\\a-long-directory-name-of-39-chars-xy");
   compile("-d" + std::string(40, 'X'), {kEsc});
   EXPECT_EQ(last_waiting_message().rfind("Execute failure", 0), 0u) << last_waiting_message();
 }
