@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "nib/base/command_codes.h"
+#include "nib/base/macro_values.h"
 
 namespace nib {
 
@@ -14,7 +15,6 @@ constexpr int kLastBiosMode = 0x13;  // the video BIOS's own modes are 0 to 13h
 constexpr int kNormalRows = 25;
 constexpr int kScreenCols = 80;
 constexpr int kMarginMax = 254;      // a refilled line of up to 254 characters and its line end fit in 256
-constexpr int kMacroValues = kMacroBytes / 2;
 
 constexpr WordRange kWordRanges[] = {
     {"left margin", &Settings::left_margin, 0, kMarginMax},
@@ -86,18 +86,6 @@ bool key_map_ok(const Settings& s) {
   return true;
 }
 
-// Input values up to the first 0, which must come: characters 1-255,
-// commands, and the two cancels.
-bool macro_ok(const std::array<std::uint8_t, kMacroBytes>& m) {
-  for (int i = 0; i < kMacroValues; ++i) {
-    const auto v = static_cast<std::int16_t>(m[static_cast<std::size_t>(2 * i)] | m[static_cast<std::size_t>(2 * i + 1)] << 8);
-    if (v == 0) return true;
-    const bool ok = (v >= 1 && v <= 255) || (v < 0 && command_assigned(-v)) || v == -255 || v == -254;
-    if (!ok) return false;
-  }
-  return false;
-}
-
 bool place_ok(const BufferPlace& p) { return p.column >= 0 && p.column <= 0x7FFF && p.line >= 0; }
 
 // Puts defaults back and keeps the names of the fields it reset.
@@ -131,7 +119,7 @@ std::string check_settings(Settings& s) {
   Reset r;
   for (int i = 0; i < kMacroCount; ++i) {
     auto& m = s.macros[static_cast<std::size_t>(i)];
-    r.check(macro_ok(m), "keyboard macros", m, d.macros[static_cast<std::size_t>(i)]);
+    r.check(macro_valid(m), "keyboard macros", m, d.macros[static_cast<std::size_t>(i)]);
   }
   for (const WordRange& w : kWordRanges) {
     const int v = s.*w.field;

@@ -14,11 +14,7 @@
 
 namespace nib {
 
-char cfg_path[kFileNameBytes] = "NIB.CFG";
-int name_start = 0;
-int found_elsewhere = 0;
-int file_message_row = -1;
-std::string settings_out_of_range;
+ConfigState config_state;
 
 namespace {
 
@@ -29,12 +25,12 @@ constexpr char kTempName[] = "nib.$$$";
 // directory. 1 done; 0 it does not fit, cfg_path unchanged.
 int set_cfg_path(std::string_view dir, bool sep, std::string_view name) {
   const std::size_t dir_len = dir.size() + (sep ? 1 : 0);
-  if (dir_len + name.size() >= sizeof cfg_path) return 0;
-  std::memcpy(cfg_path, dir.data(), dir.size());
-  if (sep) cfg_path[dir.size()] = '\\';
-  std::memcpy(cfg_path + dir_len, name.data(), name.size());
-  cfg_path[dir_len + name.size()] = '\0';
-  name_start = static_cast<int>(dir_len);
+  if (dir_len + name.size() >= sizeof config_state.cfg_path) return 0;
+  std::memcpy(config_state.cfg_path, dir.data(), dir.size());
+  if (sep) config_state.cfg_path[dir.size()] = '\\';
+  std::memcpy(config_state.cfg_path + dir_len, name.data(), name.size());
+  config_state.cfg_path[dir_len + name.size()] = '\0';
+  config_state.name_start = static_cast<int>(dir_len);
   return 1;
 }
 
@@ -58,15 +54,15 @@ int find_settings_file(const char* name, int* handle) {
   const std::string_view file(name);
   // After PATH, the user's own configuration directory.
   std::string user_dir = dos_user_config_dir();
-  found_elsewhere = 0;
+  config_state.found_elsewhere = 0;
   set_cfg_path("", false, file);
   for (;;) {
-    const int h = dos_open(cfg_path, DOS_READ_WRITE);
+    const int h = dos_open(config_state.cfg_path, DOS_READ_WRITE);
     if (h >= 0) {
       *handle = h;
       return 1;
     }
-    ++found_elsewhere;
+    ++config_state.found_elsewhere;
     for (;;) {
       if (*rest == '\0') {
         if (!user_dir.empty() && set_cfg_path(user_dir, true, file)) {
@@ -87,7 +83,7 @@ int find_settings_file(const char* name, int* handle) {
 }
 
 int load_settings() {
-  settings_out_of_range.clear();
+  config_state.settings_out_of_range.clear();
   int handle = -1;
   if (!find_settings_file(kCfgName, &handle)) return 0;
   std::array<std::uint8_t, kCfgFileBytes> image;
@@ -96,17 +92,17 @@ int load_settings() {
   const int got = read_all(handle, image.data(), 2);
   if (got != 2 || (image[0] | image[1] << 8) != kSettingsVersion) {
     dos_close(handle);
-    dos_delete(cfg_path);
+    dos_delete(config_state.cfg_path);
     set_cfg_path("", false, kCfgName);
     return -1;
   }
   read_all(handle, image.data() + 2, kSettingsBytes);
   dos_close(handle);
   decode_settings(image.data(), settings);
-  settings_out_of_range = check_settings(settings);
+  config_state.settings_out_of_range = check_settings(settings);
   // A settings file borrowed from another directory must not reopen that
   // directory's files.
-  if (found_elsewhere != 0) {
+  if (config_state.found_elsewhere != 0) {
     for (auto& file : settings.buffer_files) std::memset(file, 0, sizeof file);
   }
   return 1;
@@ -126,8 +122,8 @@ int read_all(int handle, std::uint8_t* buf, int n) {
 int save_settings() {
   std::array<std::uint8_t, kCfgFileBytes> image;
   encode_settings(settings, image.data());
-  if (file_message_row >= 0) image[cfg_offset::line_rows + LINE_MESSAGE] = static_cast<std::uint8_t>(file_message_row);
-  const int failure = write_settings_file(cfg_path, image.data());
+  if (config_state.file_message_row >= 0) image[cfg_offset::line_rows + LINE_MESSAGE] = static_cast<std::uint8_t>(config_state.file_message_row);
+  const int failure = write_settings_file(config_state.cfg_path, image.data());
   if (failure != 0) {
     show_error(failure);
     return -1;

@@ -10,14 +10,26 @@
 
 namespace nib {
 
-// Where the settings file is: where it was found, or "NIB.CFG" (the current
-// directory) when none was found or the one found was deleted.
-extern char cfg_path[kFileNameBytes];
-extern int name_start;       // index in cfg_path where the file name follows the directory
-extern int found_elsewhere;  // places tried before the file was found; nonzero: not the current directory
-// The fields the last load found out of range and set to their defaults
-// (settings_check.h), joined by ", "; "" when none.
-extern std::string settings_out_of_range;
+// What the settings file's load found and its save needs: one record, so
+// start-up and the tests begin from the same values.
+struct ConfigState {
+  // Where the settings file is: where it was found, or "NIB.CFG" (the
+  // current directory) when none was found or the one found was deleted.
+  char cfg_path[kFileNameBytes] = "NIB.CFG";
+  int name_start = 0;       // index in cfg_path where the file name follows the directory
+  int found_elsewhere = 0;  // places tried before the file was found; nonzero: not the current directory
+  // The fields the last load found out of range and set to their defaults
+  // (settings_check.h), joined by ", "; "" when none.
+  std::string settings_out_of_range;
+  // The row the message kind has in the file, when the run uses another
+  // one (start-up moves messages to a visible row for the run); -1: the row
+  // in `settings`. save_settings writes this row, so that a failure it
+  // shows is still on the run's visible row.
+  int file_message_row = -1;
+
+  void reset() { *this = ConfigState{}; }
+};
+extern ConfigState config_state;
 
 // Looks for `name` in the current directory, then in each PATH element in
 // turn (an empty element is the current directory again; an element too long
@@ -34,12 +46,6 @@ int find_settings_file(const char* name, int* handle);
 // defaults stay and cfg_path is "NIB.CFG". Tells the user nothing: start-up
 // prints the wrong-version lines.
 int load_settings();
-
-// The row the message kind has in the file, when the run uses another one
-// (start-up moves messages to a visible row for the run); -1: the row in
-// `settings`. save_settings writes this row, so that a failure it shows is
-// still on the run's visible row.
-extern int file_message_row;
 
 // Writes the version word and `settings` to cfg_path, through a temporary
 // file beside it so that a failed write leaves the old file as it was.

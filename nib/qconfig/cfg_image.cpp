@@ -30,7 +30,7 @@ CfgLoad load_cfg(const char* path, CfgFile* out) {
       return CfgLoad::unreadable;
     }
   } else if (find_settings_file("NIB.CFG", &handle)) {
-    std::snprintf(out->path, sizeof out->path, "%s", cfg_path);
+    std::snprintf(out->path, sizeof out->path, "%s", config_state.cfg_path);
   } else {
     std::snprintf(out->path, sizeof out->path, "%s", "NIB.CFG");
     handle = -1;
