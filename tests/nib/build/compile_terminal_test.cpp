@@ -99,6 +99,30 @@ TEST(CompileTerminal, MakeRunsThroughTheLauncherAndTheEditorComesBack) {
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
 }
 
+TEST(CompileTerminal, CtrlBackslashEndsAToolThatHangsAndTheEditorGoesOn) {
+  test::Scratch s;
+  s.write("a.c", "int a;\n");
+  s.write("makefile", "all:\n\t@echo waiting for ever\n\t@sleep 600\n");
+  TmuxSession tmux(launch(s, "a.c"));
+  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
+  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  tmux.send(kF9);
+  ASSERT_TRUE(tmux.wait_for_text("Compiler flags")) << tmux.screen();
+  tmux.send("-K\r");  // MAKE on the makefile, inside the editor
+  ASSERT_TRUE(tmux.wait_for_text("waiting for ever")) << tmux.screen();
+  tmux.send("\x1c");  // Ctrl-\ (backslash)
+  ASSERT_TRUE(tmux.wait_for_text("Program returned with error")) << tmux.screen();
+  tmux.send("\x1b");
+  ASSERT_TRUE(nib_test::wait_until([&] { return tmux.screen().find("Press Esc") == std::string::npos; }))
+      << tmux.screen();
+  tmux.send("b");  // typing goes on
+  ASSERT_TRUE(tmux.wait_for_text("bint a;")) << tmux.screen();
+  tmux.send("\x1bx");
+  ASSERT_TRUE(tmux.wait_for_text("y to save")) << tmux.screen();
+  tmux.send("q");
+  ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
+}
+
 TEST(CompileTerminal, DebugRunsTheDebuggerOnTheBuiltProgramThroughTheLauncher) {
   test::Scratch s;
   s.write("prog.c", "int main(void) { return 0; }\n");
