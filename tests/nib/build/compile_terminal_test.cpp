@@ -6,6 +6,7 @@
 // program, and the editor comes back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/nib/core/program_run.h"
@@ -38,13 +39,25 @@ const std::string kWithErrors =
     "  return 0;\n"
     "}\n";
 
-TEST(CompileTerminal, AnUnsavedBufferWalksItsErrorsThenLinksRunsAndIsSaved) {
-  test::Scratch s;
+// The launcher in a scratch directory, in a terminal, until the editor's
+// menu bar shows.
+class CompileTerminal : public ::testing::Test {
+ protected:
+  ::testing::AssertionResult start(const std::string& args, const std::string& path = "/usr/bin:/bin") {
+    tmux_ = std::make_unique<TmuxSession>(launch(s, args, path));
+    if (!tmux_->ok()) return ::testing::AssertionFailure() << "tmux is needed for this test";
+    if (!tmux_->wait_for_text(kMenuBar)) return ::testing::AssertionFailure() << tmux_->screen();
+    return ::testing::AssertionSuccess();
+  }
+  test::Scratch s;                     // declared first: it outlives the session
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+TEST_F(CompileTerminal, AnUnsavedBufferWalksItsErrorsThenLinksRunsAndIsSaved) {
   s.write("hello.c", kWithErrors);
   s.write("tmp/.keep", "");
-  TmuxSession tmux(launch(s, "hello.c"));
-  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
-  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  ASSERT_TRUE(start("hello.c"));
+  TmuxSession& tmux = *tmux_;
 
   // F9 with the flags as they are, until `text` shows; with `place`, until
   // the status line shows the cursor there (once the message asks).
@@ -83,13 +96,11 @@ TEST(CompileTerminal, AnUnsavedBufferWalksItsErrorsThenLinksRunsAndIsSaved) {
   EXPECT_EQ(s.read("hello.c"), fixed);
 }
 
-TEST(CompileTerminal, MakeRunsThroughTheLauncherAndTheEditorComesBack) {
-  test::Scratch s;
+TEST_F(CompileTerminal, MakeRunsThroughTheLauncherAndTheEditorComesBack) {
   s.write("a.c", "int a;\n");
   s.write("build.mk", "all:\n\t@echo made by make > made.txt\n");
-  TmuxSession tmux(launch(s, "a.c"));
-  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
-  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  ASSERT_TRUE(start("a.c"));
+  TmuxSession& tmux = *tmux_;
   tmux.send(kShiftF9);
   ASSERT_TRUE(tmux.wait_for_text("Makefile to use")) << tmux.screen();
   tmux.send("build.mk\r");
@@ -99,13 +110,11 @@ TEST(CompileTerminal, MakeRunsThroughTheLauncherAndTheEditorComesBack) {
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
 }
 
-TEST(CompileTerminal, CtrlBackslashEndsAToolThatHangsAndTheEditorGoesOn) {
-  test::Scratch s;
+TEST_F(CompileTerminal, CtrlBackslashEndsAToolThatHangsAndTheEditorGoesOn) {
   s.write("a.c", "int a;\n");
   s.write("makefile", "all:\n\t@echo waiting for ever\n\t@sleep 600\n");
-  TmuxSession tmux(launch(s, "a.c"));
-  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
-  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  ASSERT_TRUE(start("a.c"));
+  TmuxSession& tmux = *tmux_;
   tmux.send(kF9);
   ASSERT_TRUE(tmux.wait_for_text("Compiler flags")) << tmux.screen();
   tmux.send("-K\r");  // MAKE on the makefile, inside the editor
@@ -123,14 +132,12 @@ TEST(CompileTerminal, CtrlBackslashEndsAToolThatHangsAndTheEditorGoesOn) {
   ASSERT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();
 }
 
-TEST(CompileTerminal, DebugRunsTheDebuggerOnTheBuiltProgramThroughTheLauncher) {
-  test::Scratch s;
+TEST_F(CompileTerminal, DebugRunsTheDebuggerOnTheBuiltProgramThroughTheLauncher) {
   s.write("prog.c", "int main(void) { return 0; }\n");
   s.write("prog.exe", "#!/bin/sh\n", true);  // as a link left it
   s.write("bin/gdb", "#!/bin/sh\necho \"$@\" > debugged.txt\n", true);
-  TmuxSession tmux(launch(s, "prog.c", s.path("bin").string() + ":/usr/bin:/bin"));
-  ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
-  ASSERT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
+  ASSERT_TRUE(start("prog.c", s.path("bin").string() + ":/usr/bin:/bin"));
+  TmuxSession& tmux = *tmux_;
   tmux.send("\x1b[21~");  // F10
   ASSERT_TRUE(tmux.wait_for_text("Debugger flags")) << tmux.screen();
   tmux.send("-x\r");
