@@ -129,12 +129,27 @@ int first_pass(int argc, char** argv, bool cpp) {
     unlink(copy.c_str());
     return fail(tool, written ? "cannot make " + out : "cannot write a temporary file");
   }
-  args.insert(args.end(), {copy, "-o", out_host});
+  // The object too is made in a private file first, then put in place:
+  // the output name may lie in a shared directory.
+  std::string object = temp_directory() + "/nibpass-XXXXXX.o";
+  const int ofd = mkstemps(object.data(), 2);
+  if (ofd < 0) {
+    unlink(copy.c_str());
+    return fail(tool, "cannot make a temporary file in " + temp_directory());
+  }
+  close(ofd);
+  args.insert(args.end(), {copy, "-o", object});
   std::string output;
   const int code = run_host(cpp ? "g++" : "gcc", args, &output);
   unlink(copy.c_str());
-  if (code < 0) return fail(tool, std::string("the host compiler ") + (cpp ? "g++" : "gcc") + " cannot be started");
+  if (code < 0) {
+    unlink(object.c_str());
+    return fail(tool, std::string("the host compiler ") + (cpp ? "g++" : "gcc") + " cannot be started");
+  }
   for (const std::string& l : translate_diagnostics(output, copy, name, source)) say(l + "\n");
+  const bool placed = code != 0 || copy_file(object, out_host);
+  unlink(object.c_str());
+  if (!placed) return fail(tool, "cannot make " + out);
   return code == 0 ? 0 : 1;
 }
 
@@ -228,11 +243,19 @@ int linker(int argc, char** argv) {
   if (!has_extension(run)) run += ".exe";
   const std::string run_host_path = new_host_path(run);
   if (run_host_path.empty()) return fail("LINK", "cannot make " + run);
-  args.insert(args.end(), {"-o", run_host_path});
+  // Linked into a private file first, then put in place.
+  std::string linked = temp_directory() + "/niblink-XXXXXX";
+  const int lfd = mkstemp(linked.data());
+  if (lfd < 0) return fail("LINK", "cannot make a temporary file in " + temp_directory());
+  close(lfd);
+  args.insert(args.end(), {"-o", linked});
   std::string output;
   const int code = run_host("g++", args, &output);
-  if (code < 0) return fail("LINK", "the host compiler g++ cannot be started");
   say(output);
+  const bool placed = code == 0 && copy_file(linked, run_host_path);
+  unlink(linked.c_str());
+  if (code < 0) return fail("LINK", "the host compiler g++ cannot be started");
+  if (code == 0 && !placed) return fail("LINK", "cannot make " + run);
   return code == 0 ? 0 : 1;
 }
 
