@@ -13,6 +13,7 @@
 #include "nib/commands/key_log.h"
 #include "nib/commands/macro_file.h"
 #include "nib/commands/macros.h"
+#include "nib/commands/search.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
@@ -125,6 +126,7 @@ void reset_editor_state() {
   files_state.reset();
   menus_state.reset();
   commands_state.reset();
+  search_state.reset();
   macro_state.reset();
   macro_file.reset();
   close_key_logs();

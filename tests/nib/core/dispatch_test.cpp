@@ -116,13 +116,10 @@ class Dispatch : public FileTest {
 };
 
 // The codes whose commands belong to parts of the editor not built yet, by
-// the command table: case and formatting, the DOS command, search and
-// replace, printing, help.
+// the command table: case and formatting, the DOS command, printing, help.
 const std::set<int> kNotBuilt = [] {
   std::set<int> codes{10, 11, 15, 21, 152};
-  for (int c = 23; c <= 28; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
-  for (int c = 121; c <= 123; ++c) codes.insert(c);
   return codes;
 }();
 
@@ -145,6 +142,12 @@ const std::map<int, std::string> kShows = {
     {18, "message Buffer changed - y to save (q to abandon changes)"},
     {19, "message NIB.COM not used: Cannot run external utilities"},
     {20, "menu bar 14"},
+    {23, "prompt String to search for"},
+    {24, "prompt String to search for"},
+    {25, "prompt Change to"},
+    {26, "prompt Change globally to"},
+    {27, "prompt String to search for"},
+    {28, "prompt String to search for"},
     {29, "prompt File for macros"},
     {30, "prompt File for macros"},
     {31, "prompt How many times to repeat macro"},
@@ -174,6 +177,9 @@ const std::map<int, std::string> kShows = {
     {92, "message Block end before start"},
     {120, "message Block end before start"},
     {130, "prompt Macro number"},
+    {121, "message String not found"},  // no pattern yet
+    {122, "message String not found"},
+    {123, "message String not found"},
     {141, "prompt Macro number"},
 };
 
