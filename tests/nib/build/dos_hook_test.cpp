@@ -108,12 +108,14 @@ TEST_F(HookTest, ServesTheBufferAndShowsEveryWrite) {
             "ftell end " + n + "\n"
             "open other host\n"
             "read other host text\n"
+            "write 0 -1\n"
             "writes done\n");
   EXPECT_EQ(slurp(report + ".text"), text);
   const std::string shown = window_text();
   for (const char* line : {"out by write", "err by write", "out by printf 42", "err by fputs"})
     EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
   EXPECT_EQ(slurp(report + ".redirected"), "into the file by write\ninto the file by printf\n");
+  EXPECT_EQ(shown.find("in by write"), std::string::npos) << "handle 0 goes to the host while capturing";
   EXPECT_EQ(shown.find("into the file"), std::string::npos) << shown;
 }
 
@@ -122,7 +124,9 @@ TEST_F(HookTest, WithoutCaptureTheSourceIsTheHostsAndOutputStillShows) {
   compiler_messages.capture = false;
   EXPECT_EQ(run(), 7);
   EXPECT_NE(slurp(report).find("open source -1\n"), std::string::npos);
+  EXPECT_NE(slurp(report).find("write 0 12\n"), std::string::npos);
   EXPECT_NE(window_text().find("out by printf 42"), std::string::npos);
+  EXPECT_NE(window_text().find("in by write"), std::string::npos);
 }
 
 TEST_F(HookTest, AChildWithoutTheInterposerRunsWithItsOutputThroughThePipe) {

@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
   fclose(text);
   fflush(report);
 
+  /* Handle 0 is read-only /dev/null: a write that reaches it fails. */
+  fprintf(report, "write 0 %ld\n", (long)write(0, "in by write\n", 12));
+  fflush(report);
   write(1, "out by write\n", 13);
   write(2, "err by write\n", 13);
   printf("out by printf %d\n", 42);
