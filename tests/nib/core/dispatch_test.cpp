@@ -116,10 +116,9 @@ class Dispatch : public FileTest {
 };
 
 // The codes whose commands belong to parts of the editor not built yet, by
-// the command table: compiling, debugging and make,
-// the DOS command, printing, help.
+// the command table: the DOS command, printing, help.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{17, 18, 19, 21, 40, 152};
+  std::set<int> codes{21, 40, 152};
   return codes;
 }();
 
@@ -140,6 +139,9 @@ const std::map<int, std::string> kShows = {
     {11, "menu box 6"},
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
+    {17, "prompt Compiler flags"},
+    {18, "message Buffer changed - y to save (q to abandon changes)"},
+    {19, "message NIB.COM not used: Cannot run external utilities"},
     {20, "menu bar 14"},
     {23, "prompt String to search for"},
     {24, "prompt String to search for"},
