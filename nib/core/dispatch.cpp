@@ -13,6 +13,7 @@
 #include "nib/commands/marks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
+#include "nib/config/help_viewer.h"
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
 #include "nib/menus/menu.h"
@@ -37,6 +38,10 @@ int unassigned(int) { return show_error(MSG_NOT_IMPLEMENTED); }
 
 // A command whose part of the editor is not built yet: the same message.
 int not_built(int) { return show_error(MSG_NOT_IMPLEMENTED); }
+
+// F1: the page of the command running or the item highlighted when the key
+// came, which is why the dispatcher leaves the topic as it is for it.
+int help_command() { return help_show(screen.help_topic); }
 
 // Runs F with the command code when it takes one, else without.
 template <auto F>
@@ -206,7 +211,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_MACRO_PLAY_7, not_built},
     {CMD_MACRO_PLAY_8, not_built},
     {CMD_MACRO_PLAY_9, not_built},
-    {CMD_HELP, not_built},
+    {CMD_HELP, call<help_command>},
 }};
 
 constexpr bool routes_in_order() {
@@ -220,7 +225,7 @@ static_assert(routes_in_order(), "entry i of the dispatch table runs code i");
 // Runs `code` with help_topic at its page, then puts the topic back.
 int run_with_help(int code, bool in_table) {
   const std::int16_t saved = screen.help_topic;
-  screen.help_topic = static_cast<std::int16_t>(command_help_page(code));
+  if (code != CMD_HELP) screen.help_topic = static_cast<std::int16_t>(command_help_page(code));
   const int result = in_table ? kRoutes[static_cast<std::size_t>(code)].run(code) : unassigned(code);
   screen.help_topic = saved;
   return result;

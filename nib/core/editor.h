@@ -26,7 +26,7 @@ extern std::int16_t stored_message_row;  // the message kind's row as the settin
 
 // Installs the parts above the screen into its hooks (nib/screen/hooks.h,
 // nib/screen/key_taps.h): the dispatcher as run_command, the text window's
-// drawing and cursor placing; the help viewer, macros and the key log keep
+// drawing and cursor placing, the help viewer; macros and the key log keep
 // their stand-in defaults until they are built. Start-up does it first;
 // tests that run commands through the hooks do it too.
 void install_hooks();

@@ -8,6 +8,7 @@
 #include "nib/base/key_map.h"
 #include "nib/base/settings.h"
 #include "nib/build/launcher.h"
+#include "nib/config/help_viewer.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
@@ -112,11 +113,13 @@ void install_hooks() {
   reset_hooks();
   reset_key_taps();
   run_command = dispatch_command;
+  show_help = help_show;
   window_hooks = WindowHooks{text_rows_pending, draw_pending_rows, goto_line_column};
 }
 
 int start_editor(int argc, const char* const* argv) {
   screen.reset();
+  help_viewer.reset();
   install_hooks();
   // A signal that ends the editor from now on gives the terminal back and
   // keeps the unsaved text.

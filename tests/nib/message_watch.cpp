@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "nib/base/settings.h"
+#include "nib/config/help_viewer.h"
 #include "nib/core/editor.h"
 #include "tests/nib/standin_log.h"
 #include "nib/platform/video.h"
@@ -70,6 +71,7 @@ KeyCode answer() {
 void open_message_screen() {
   display_close();
   settings = kDefaultSettings;
+  help_viewer.reset();
   install_hooks();  // commands, the text window and the stand-ins' taps reached as in the editor
   video_use(&headless_video);
   headless_reset();

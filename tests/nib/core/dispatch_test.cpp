@@ -27,6 +27,7 @@
 #include "nib/screen/reserved_rows.h"
 #include "nib/text/editing.h"
 #include "nib/text/window.h"
+#include "tests/nib/help_file_fixture.h"
 
 namespace nib::test {
 namespace {
@@ -115,10 +116,9 @@ class Dispatch : public FileTest {
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: case and formatting, compiling, debugging and make,
 // the DOS command, search and replace, macros and the key log, printing,
-// the block commands beyond Yank and inserting the block buffer, the TAG,
-// help.
+// the block commands beyond Yank and inserting the block buffer, the TAG.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
+  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36};
   for (int c = 23; c <= 31; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
   for (int c = 86; c <= 93; ++c) codes.insert(c);
@@ -166,12 +166,15 @@ const std::map<int, std::string> kShows = {
     {73, "prompt Mark number"},
     {130, "prompt Macro number"},
     {141, "prompt Macro number"},
+    {152, "help"},  // the help page, from the window's first row
 };
 
 // Built codes that change nothing visible from this state.
 const std::set<int> kQuiet = {CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE};  // the block buffer is empty
 
 TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
+  HelpFile help;
+  help.write_pages({"title\nThe first page\n"});
   const Settings start = settings;
   for (int code = 0; code <= 255; ++code) {
     SCOPED_TRACE("code " + std::to_string(code) + " " + command_name(code));
@@ -191,7 +194,8 @@ TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
     // (A menu shows the help page of its highlighted item instead.)
     for (const Wait& w : waits) {
       if (w.menu.empty()) {
-        EXPECT_EQ(w.topic, command_help_page(code));
+        // F1 shows the page that was current when the key came.
+        EXPECT_EQ(w.topic, code == CMD_HELP ? kTopicBefore : command_help_page(code));
       }
     }
     const bool not_built = kNotBuilt.count(code) != 0;
@@ -209,6 +213,10 @@ TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
       if (expect.rfind("prompt ", 0) == 0) {
         ASSERT_FALSE(waits.empty());
         EXPECT_EQ(waits[0].prompt.rfind(expect.substr(7) + " :", 0), 0u) << waits[0].prompt;
+      } else if (expect == "help") {
+        EXPECT_EQ(waits.size(), 1u);
+        EXPECT_EQ(first_message, "The first page");  // the messages' row is the window's first
+        EXPECT_TRUE(snapshot() == before);
       } else if (expect.rfind("message ", 0) == 0) {
         ASSERT_FALSE(waits.empty());
         EXPECT_EQ(first_message.rfind(expect.substr(8), 0), 0u) << first_message;
