@@ -11,11 +11,13 @@
 #include "nib/commands/choose_range.h"
 #include "nib/commands/editing_commands.h"
 #include "nib/commands/marks.h"
+#include "nib/commands/print_command.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
 #include "nib/config/help_viewer.h"
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
+#include "nib/files/dos_command.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
@@ -80,7 +82,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_DEBUG, not_built},
     {CMD_MAKE, not_built},
     {CMD_COMPARE, call<compare_command>},
-    {CMD_SYSTEM, not_built},
+    {CMD_SYSTEM, call<system_command>},
     {CMD_UNASSIGNED_22, unassigned},
     {CMD_FIND, not_built},
     {CMD_FIND_CASE, not_built},
@@ -99,7 +101,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_GOTO_LINE, call<goto_line_command>},
     {CMD_INDENT, not_built},
     {CMD_OUTDENT, not_built},
-    {CMD_PRINT, not_built},
+    {CMD_PRINT, call<print_command>},
     {CMD_FORMAT, not_built},
     {CMD_TABS_TO_SPACES, not_built},
     {CMD_SPACES_TO_TABS, not_built},

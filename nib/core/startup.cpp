@@ -14,6 +14,7 @@
 #include "nib/core/editor.h"
 #include "nib/core/emergency_exit.h"
 #include "nib/files/buffers.h"
+#include "nib/files/dos_command.h"
 #include "nib/files/file_io.h"
 #include "nib/menus/menu.h"
 #include "nib/platform/console.h"
@@ -120,6 +121,8 @@ void install_hooks() {
 int start_editor(int argc, const char* const* argv) {
   screen.reset();
   help_viewer.reset();
+  dos_command.reset();
+  printer.reset();
   install_hooks();
   // A signal that ends the editor from now on gives the terminal back and
   // keeps the unsaved text.

@@ -7,6 +7,7 @@
 #include "nib/base/settings.h"
 #include "nib/config/help_viewer.h"
 #include "nib/core/editor.h"
+#include "nib/files/dos_command.h"
 #include "tests/nib/standin_log.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
@@ -72,6 +73,8 @@ void open_message_screen() {
   display_close();
   settings = kDefaultSettings;
   help_viewer.reset();
+  dos_command.reset();
+  printer.reset();
   install_hooks();  // commands, the text window and the stand-ins' taps reached as in the editor
   video_use(&headless_video);
   headless_reset();
@@ -96,6 +99,7 @@ void watch_messages() {
 
 void close_message_screen() {
   display_close();
+  printer.reset();  // the printer file closed, as at the program's end
   headless_reset();
   answers.clear();
   keys.clear();

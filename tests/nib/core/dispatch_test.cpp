@@ -115,12 +115,13 @@ class Dispatch : public FileTest {
 
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: case and formatting, compiling, debugging and make,
-// the DOS command, search and replace, macros and the key log, printing,
+// search and replace, macros and the key log,
 // the block commands beyond Yank and inserting the block buffer, the TAG.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36};
+  std::set<int> codes{10, 11, 15, 17, 18, 19, 35, 36};
   for (int c = 23; c <= 31; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
+  codes.erase(CMD_PRINT);
   for (int c = 86; c <= 93; ++c) codes.insert(c);
   for (int c = 120; c <= 123; ++c) codes.insert(c);
   for (int c = 131; c <= 140; ++c) codes.insert(c);
@@ -144,10 +145,12 @@ const std::map<int, std::string> kShows = {
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
     {20, "menu bar 14"},
+    {21, "prompt DOS Command"},
     {32, "prompt Left margin"},
     {33, "prompt Right margin"},
     {34, "prompt Tab width"},
     {37, "prompt Line number"},
+    {40, "menu box 6"},
     {44, "menu box 6"},
     {48, "menu bar 1"},
     {49, "menu bar 13"},
