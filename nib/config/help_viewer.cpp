@@ -7,6 +7,7 @@
 #include "nib/base/input_values.h"
 #include "nib/base/message_table.h"
 #include "nib/base/settings.h"
+#include "nib/files/files_state.h"
 #include "nib/files/pick_list.h"
 #include "nib/platform/ascii.h"
 #include "nib/platform/dos.h"
@@ -228,7 +229,7 @@ int help_show(int topic) {
     if (topic == kClose) break;
   }
   set_attribute(colour(COL_TEXT));
-  if (pick_list_shown) {
+  if (files_state.pick_list_shown) {
     draw_pick_list();
   } else {
     redraw_window();

@@ -5,7 +5,6 @@
 #include <deque>
 
 #include "nib/base/settings.h"
-#include "nib/config/help_viewer.h"
 #include "nib/core/editor.h"
 #include "nib/files/dos_command.h"
 #include "tests/nib/standin_log.h"
@@ -72,14 +71,11 @@ KeyCode answer() {
 void open_message_screen() {
   display_close();
   settings = kDefaultSettings;
-  help_viewer.reset();
-  dos_command.reset();
-  printer.reset();
   install_hooks();  // commands, the text window and the stand-ins' taps reached as in the editor
   video_use(&headless_video);
   headless_reset();
   display_open();
-  screen.reset();
+  reset_editor_state();
   settings.reserved_rows = 2;
   settings.line_rows[LINE_MESSAGE] = 1;
   screen.message_row = 2;
