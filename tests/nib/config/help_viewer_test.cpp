@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nib/base/command_codes.h"
+#include "nib/base/settings.h"
 #include "nib/config/help_page.h"
 #include "nib/config/help_viewer.h"
 #include "nib/core/dispatch.h"
@@ -174,7 +175,18 @@ TEST_F(HelpViewer, F1ShowsThePageOfTheTextOrOfTheHighlightedItem) {
   with_script({key(kRight), key(kRight), key(kRight), key(kRight), key(kF1), key(kEsc), key(kEsc)},
               [] { return open_menu(MENU_BAR, 0); });
   EXPECT_EQ(row_text(waits()[last_before + 5], kTop), "page 8");  // Delete's
+  // In a prompt: the page of the command asking.
+  const std::size_t in_prompt = waits().size();
+  with_script({key(kF1), key(kEsc), key(kEsc)}, [] { return dispatch_command(CMD_GOTO_LINE); });
+  EXPECT_EQ(row_text(waits()[in_prompt + 1], kTop), "page 3");
   EXPECT_EQ(screen.help_topic, 0);
+}
+
+TEST_F(HelpViewer, TheDefaultHelpPathOpensTheEditorsOwnHelpFile) {
+  EXPECT_STREQ(settings.help_path, kDefaultSettings.help_path);  // the fixture's settings
+  start("text\n");
+  with_script({key(kEsc)}, [] { return help_show(0); });
+  EXPECT_EQ(row_text(waits().back(), kTop).rfind("NIB HELP - the index", 0), 0u) << row_text(waits().back(), kTop);
 }
 
 TEST_F(HelpViewer, TheThreeMessages) {
