@@ -17,6 +17,7 @@
 #include "nib/commands/print_command.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
+#include "nib/commands/search_commands.h"
 #include "nib/config/help_viewer.h"
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
@@ -87,12 +88,12 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_COMPARE, call<compare_command>},
     {CMD_SYSTEM, call<system_command>},
     {CMD_UNASSIGNED_22, unassigned},
-    {CMD_FIND, not_built},
-    {CMD_FIND_CASE, not_built},
-    {CMD_REPLACE, not_built},
-    {CMD_REPLACE_GLOBAL, not_built},
-    {CMD_SEARCH_ASK, not_built},
-    {CMD_REPLACE_ASK, not_built},
+    {CMD_FIND, call<find_command>},
+    {CMD_FIND_CASE, call<find_command>},
+    {CMD_REPLACE, call<replace_command>},
+    {CMD_REPLACE_GLOBAL, call<replace_global_command>},
+    {CMD_SEARCH_ASK, call<find_with_options_command>},
+    {CMD_REPLACE_ASK, call<find_with_options_command>},
     {CMD_MACRO_WRITE, call<macro_write_command>},
     {CMD_MACRO_READ, call<macro_read_command>},
     {CMD_MACRO_REPEAT, call<macro_repeat_command>},
@@ -185,9 +186,9 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_DELETE_EOL, call<delete_eol_command>},
     {CMD_DELETE_LINE, call<delete_line_command>},
     {CMD_BLOCK_DELETE, call<delete_block>},
-    {CMD_SEARCH_NEXT, not_built},
-    {CMD_SEARCH_LAST, not_built},
-    {CMD_SEARCH_AGAIN, not_built},
+    {CMD_SEARCH_NEXT, call<search_on_command>},
+    {CMD_SEARCH_LAST, call<search_on_command>},
+    {CMD_SEARCH_AGAIN, call<search_on_command>},
     {CMD_RESTORE, call<restore_deletion>},
     {CMD_BUFFER_1, call<buffer_command>},
     {CMD_BUFFER_2, call<buffer_command>},

@@ -12,6 +12,7 @@
 #include "nib/commands/key_log.h"
 #include "nib/commands/macro_file.h"
 #include "nib/commands/macros.h"
+#include "nib/commands/search.h"
 #include "nib/config/help_viewer.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
@@ -128,6 +129,7 @@ void reset_editor_state() {
   printer.reset();
   menus_state.reset();
   commands_state.reset();
+  search_state.reset();
   macro_state.reset();
   macro_file.reset();
   close_key_logs();

@@ -117,14 +117,12 @@ class Dispatch : public FileTest {
 };
 
 // The codes whose commands belong to parts of the editor not built yet, by
-// the command table: case and formatting, compiling, debugging and make,
-// search and replace.
+// the command table: case and formatting (38-43 but Print), compiling,
+// debugging and make.
 const std::set<int> kNotBuilt = [] {
   std::set<int> codes{10, 11, 15, 17, 18, 19};
-  for (int c = 23; c <= 28; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
   codes.erase(CMD_PRINT);
-  for (int c = 121; c <= 123; ++c) codes.insert(c);
   return codes;
 }();
 
@@ -145,6 +143,12 @@ const std::map<int, std::string> kShows = {
     {14, "prompt Set sequence number to"},
     {20, "menu bar 14"},
     {21, "prompt DOS Command"},
+    {23, "prompt String to search for"},
+    {24, "prompt String to search for"},
+    {25, "prompt Change to"},
+    {26, "prompt Change globally to"},
+    {27, "prompt String to search for"},
+    {28, "prompt String to search for"},
     {29, "prompt File for macros"},
     {30, "prompt File for macros"},
     {31, "prompt How many times to repeat macro"},
@@ -175,6 +179,9 @@ const std::map<int, std::string> kShows = {
     {92, "message Block end before start"},
     {120, "message Block end before start"},
     {130, "prompt Macro number"},
+    {121, "message String not found"},  // no pattern yet
+    {122, "message String not found"},
+    {123, "message String not found"},
     {141, "prompt Macro number"},
     {152, "help"},  // the help page, from the window's first row
 };
