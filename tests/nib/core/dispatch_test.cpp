@@ -117,10 +117,9 @@ class Dispatch : public FileTest {
 };
 
 // The codes whose commands belong to parts of the editor not built yet, by
-// the command table: case and formatting (38-43 but Print), compiling,
-// debugging and make.
+// the command table: case and formatting.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19};
+  std::set<int> codes{10, 11, 15};
   for (int c = 38; c <= 43; ++c) codes.insert(c);
   codes.erase(CMD_PRINT);
   return codes;
@@ -141,6 +140,9 @@ const std::map<int, std::string> kShows = {
     {9, "message Buffer changed - y to save (q to abandon changes)"},
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
+    {17, "prompt Compiler flags"},
+    {18, "message Buffer changed - y to save (q to abandon changes)"},
+    {19, "message NIB.COM not used: Cannot run external utilities"},
     {20, "menu bar 14"},
     {21, "prompt DOS Command"},
     {23, "prompt String to search for"},
