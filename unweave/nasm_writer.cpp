@@ -1057,8 +1057,8 @@ LineCache kept;
 
 // The length NASM text of the bytes at o would have, from its first bytes,
 // with their key and the offset of the instruction after its prefix; 0 where
-// no line is kept for them (a WAIT, prefixes that stand alone, bytes near the
-// end of the flat image or of iterated data).
+// no line is kept for them (prefixes that stand alone, bytes near the end of
+// the flat image or of iterated data).
 unsigned line_key(std::uint32_t o, std::uint64_t* key, unsigned* plain) {
   const seg_rec* s = current.seg;
   if (nasm_iter_set || o >= s->flattop || s->flattop - o < 8) return 0;
@@ -1068,7 +1068,11 @@ unsigned line_key(std::uint32_t o, std::uint64_t* key, unsigned* plain) {
   if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
   std::uint8_t op = b[0];
   unsigned length;
-  if (op == 0x9B) return 0;
+  if (op == 0x9B) {  // a WAIT is an instruction of its own
+    *key = op;
+    *plain = 0;
+    return 1;
+  }
   bool prefix = op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 || op == 0xF3;
   if (prefix) {
     std::uint8_t next = b[1];
@@ -1162,13 +1166,24 @@ void keep_line(std::uint32_t o, const NasmInsn& ins, std::uint64_t key, unsigned
   std::memcpy(l.text, line, n);
 }
 
+// An instruction at o that runs past `limit` or into a label: its bytes up
+// to there, as data. Answers how many.
+std::uint32_t write_cut(std::uint32_t o, std::uint32_t limit) {
+  std::uint32_t next = std::max(o + 1, std::min(limit, next_label(o + 1)));
+  write_data(o, next, nullptr);
+  return next - o;
+}
+
 // One instruction at o: NASM text when NASM assembles it into its bytes,
 // else its bytes with the text as a comment. Answers its length.
 std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   std::uint64_t key = 0;
   unsigned plain = 0;
   unsigned keyed = line_key(o, &key, &plain);
-  if (keyed && o + keyed <= limit && !label_inside(o, o + keyed)) {
+  bool cut = keyed && (o + keyed > limit || label_inside(o, o + keyed));
+  // Without a prefix, the length from the first bytes is the decoded one.
+  if (cut && !plain) return write_cut(o, limit);
+  if (keyed && !cut) {
     bool fixed = fixup_bits(o, o + keyed);
     const NasmLine& kept_line = kept.lines[slot_of(key, keyed)];
     if (!fixed && kept_line.length == keyed && kept_line.bytes == key) {
@@ -1195,11 +1210,7 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   char* text = line + 1;
   char* text_end = nasm_decode(o, ins, text);
   std::uint32_t end = o + ins.length;
-  if (end > limit || label_inside(o, end)) {
-    std::uint32_t next = std::min(limit, next_label(o + 1));
-    write_data(o, std::max(o + 1, next), nullptr);
-    return std::max(o + 1, next) - o;
-  }
+  if (end > limit || label_inside(o, end)) return write_cut(o, limit);
   bool keep = keyed && ins.length == keyed;
   bool fields_ok = ins.exact && text_end != text;
   // Every fixup on the instruction's bytes must lie on one of its fields
