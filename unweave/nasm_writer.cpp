@@ -845,7 +845,7 @@ void drop_labels_in_fields() {
     if (!n) continue;
     unsigned size = fix_location(f) == 3 || fix_location(f) == 5 ? 4 : 2;
     for (std::uint32_t k = f->offset + 1; k < f->offset + size && k <= n->extent; ++k)
-      if (!public_at(f->segidx, k)) clear_bit(n->labels, k);
+      if (bit(n->labels, k) && !public_at(f->segidx, k)) clear_bit(n->labels, k);
   }
 }
 
@@ -1097,12 +1097,14 @@ std::uint32_t slot_of(std::uint64_t bytes, unsigned length) {
 // The entry of the place table for the instruction of this key.
 std::uint8_t& place_of(std::uint64_t key, unsigned plain) { return kept.place[(key >> (8 * plain)) & 0xFFFF]; }
 
-// Does a fixup start on bytes [o, end) of the current segment?
-bool fixup_bits(std::uint32_t o, std::uint32_t end) {
+// Does a fixup start on bytes [o, end) of the current segment? Asked of
+// every instruction: inline, a word's bits where they are in one word.
+inline bool fixup_bits(std::uint32_t o, std::uint32_t end) {
   const Bits& fixat = st.ns->fixat;
   std::uint32_t n = end - o;
-  return o < fixat.n && (o % 64 + n <= 64 ? (fixat.w[o / 64] >> (o % 64) & ((std::uint64_t{1} << n) - 1)) != 0
-                                          : next_bit_before(fixat, o, end) < end);
+  if (o >= fixat.n) return false;
+  if (o % 64 + n > 64) return next_bit_before(fixat, o, end) < end;
+  return (fixat.w[o / 64] >> (o % 64) & ((std::uint64_t{1} << n) - 1)) != 0;
 }
 
 // The instruction at o (its key and length from line_key) from its kept
