@@ -1122,7 +1122,7 @@ bool write_form(std::uint32_t o, std::uint64_t key, unsigned length, unsigned pl
   char* p = out_room(kNasmRoom + 2);
   std::memcpy(p, f.text, sizeof f.text);
   char* end = nasm_field_text(f.hole, at, static_cast<std::uint16_t>(key >> (8 * place)), fixed, p + f.before);
-  if (!end) return false;
+  if (!end || end == p + f.before) return false;  // an empty text leaves its operand out
   std::size_t after = f.n - f.before;
   std::memcpy(end, f.text + f.before, after);
   out_commit(end + after);
@@ -1139,7 +1139,10 @@ void keep_line(std::uint32_t o, const NasmInsn& ins, std::uint64_t key, unsigned
   kept.used = true;
   place_of(key, plain) = static_cast<std::uint8_t>(ins.holes == 1 ? 2 + (ins.hole_at - o - plain) : 1);
   if (ins.holes == 1) {
-    if (!ins.hole_text || (ins.placed && ins.hole.form != NasmFieldForm::NEAR)) return;
+    // the field's text within the line (an empty operand is left out)
+    if (!ins.hole_text || ins.hole_text < line || ins.hole_end <= ins.hole_text || ins.hole_end >= text_end ||
+        (ins.placed && ins.hole.form != NasmFieldForm::NEAR))
+      return;
     unsigned place = ins.hole_at - o;
     std::size_t before = static_cast<std::size_t>(ins.hole_text - line);
     std::size_t after = static_cast<std::size_t>(text_end - ins.hole_end);
