@@ -1253,7 +1253,7 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   for (std::uint32_t k = o; k < end && end < stop && fixups_in(o, end); ++k)
     if (const fix_rec* f = fixup_start(k)) end = std::min(stop, std::max(end, k + fixup_size(f)));
   NasmLine& db_line = kept.lines[keep ? slot_of(key, keyed) : 0];
-  if (keep && !any && n < sizeof db_line.text / 2) {
+  if (keep && !any && !ins.placed && n < sizeof db_line.text / 2) {
     // One db line with the text as its comment, as write_data writes it; kept.
     DbLine db;
     db.comment = shown;
