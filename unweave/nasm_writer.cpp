@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include <strings.h>
 
@@ -747,46 +748,16 @@ void prepare() {
 
   for (int e = 1; e <= st.ncomm; ++e) st.comm[e].writable = ext_at(static_cast<unsigned>(e)) && writable_name(ext_name(static_cast<unsigned>(e)));
 
-  // Where each segment's fixups start, in rising order, with the first
-  // fixup at each place.
-  for (list_node* p = objmod.fixups; p; p = p->next)
-    if (NasmSeg* n = nseg(static_cast<fix_rec*>(p->data)->segidx)) ++n->nfixes;
-  for (int s = 1; s <= st.nsegs; ++s) {
-    NasmSeg& n = st.segs[s];
-    n.first = static_cast<const fix_rec**>(mem_alloc(sizeof(fix_rec*) * (n.nfixes + 1)));
-    n.nfixes = 0;
-  }
+  // One pass over the fixups (a long list, read from memory each time):
+  // targets of fixups get labels, externals named by a fixup are kept by
+  // NASM, and each segment's fixups are counted.
   for (list_node* p = objmod.fixups; p; p = p->next) {
     auto* f = static_cast<fix_rec*>(p->data);
-    if (NasmSeg* n = nseg(f->segidx)) n->first[n->nfixes++] = f;
-  }
-  auto before = [](const fix_rec* a, const fix_rec* b) {
-    return a->offset != b->offset ? a->offset < b->offset : a->order < b->order;
-  };
-  for (int s = 1; s <= st.nsegs; ++s) {
-    NasmSeg& n = st.segs[s];
-    if (!std::is_sorted(n.first, n.first + n.nfixes, before)) std::sort(n.first, n.first + n.nfixes, before);
-    std::uint32_t places = 0;
-    for (std::uint32_t k = 0; k < n.nfixes; ++k)
-      if (places == 0 || n.first[k]->offset != n.first[places - 1]->offset) n.first[places++] = n.first[k];
-    n.nfixes = places;
-    n.fixat = bits_new(places ? n.first[places - 1]->offset + 1 : 0);
-    for (std::uint32_t k = 0; k < places; ++k) set_bit(n.fixat, n.first[k]->offset);
-    std::uint32_t words = n.fixat.n / 64 + 1;
-    n.fixrank = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * words));
-    for (std::uint32_t w = 0, count = 0; w < words; ++w) {
-      n.fixrank[w] = count;
-      count += ones(n.fixat.w[w]);
-    }
-  }
-
-  // Targets of fixups get labels; externals named by a fixup are kept by NASM.
-  for (list_node* p = objmod.fixups; p; p = p->next) {
-    auto* f = static_cast<fix_rec*>(p->data);
+    NasmSeg* from = nseg(f->segidx);
+    if (from) ++from->nfixes;
     if (fix_target_method(f) == 2 && f->td <= st.ncomm) st.ext_used[f->td] = 1;
     if (fix_frame_method(f) == 2 && f->fd <= st.ncomm) st.ext_used[f->fd] = 1;
     if (fix_target_method(f) != 0 || fix_location(f) != 1 || f->targdisp) continue;
-    NasmSeg* from = nseg(f->segidx);
     if (!from || f->offset + 1 >= 0x10000) continue;
     enter_segment(f->segidx);
     std::uint16_t d = field_word(f->offset);
@@ -796,6 +767,44 @@ void prepare() {
     if (!fix_segment_relative(f) && op != 0xE8 && op != 0xE9) d = static_cast<std::uint16_t>(d - 2);
     want_label(f->td, d);
     want_label(f->td, 0);  // for what is written from the segment's start
+  }
+
+  // Where each segment's fixups start, in rising order, with the first
+  // fixup at each place.
+  auto before = [](const fix_rec* a, const fix_rec* b) {
+    return a->offset != b->offset ? a->offset < b->offset : a->order < b->order;
+  };
+  std::vector<char> unsorted(static_cast<std::size_t>(st.nsegs) + 1);
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    n.first = static_cast<const fix_rec**>(mem_alloc(sizeof(fix_rec*) * (n.nfixes + 1)));
+    n.nfixes = 0;
+  }
+  for (list_node* p = objmod.fixups; p; p = p->next) {
+    auto* f = static_cast<fix_rec*>(p->data);
+    NasmSeg* n = nseg(f->segidx);
+    if (!n) continue;
+    if (n->nfixes && before(f, n->first[n->nfixes - 1])) unsorted[f->segidx] = 1;
+    n->first[n->nfixes++] = f;
+  }
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    if (unsorted[static_cast<std::size_t>(s)]) std::sort(n.first, n.first + n.nfixes, before);
+    n.fixat = bits_new(n.nfixes ? n.first[n.nfixes - 1]->offset + 1 : 0);
+    std::uint32_t places = 0;
+    for (std::uint32_t k = 0; k < n.nfixes; ++k) {
+      const fix_rec* f = n.first[k];
+      if (places && f->offset == n.first[places - 1]->offset) continue;
+      n.first[places++] = f;
+      set_bit(n.fixat, f->offset);
+    }
+    n.nfixes = places;
+    std::uint32_t words = n.fixat.n / 64 + 1;
+    n.fixrank = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * words));
+    for (std::uint32_t w = 0, count = 0; w < words; ++w) {
+      n.fixrank[w] = count;
+      count += ones(n.fixat.w[w]);
+    }
   }
 }
 
@@ -1549,8 +1558,7 @@ void write_nasm() {
   if (objmod.srcopen && objmod.has_lines)
     while (copy_source_line()) continue;
   unsigned lost = 0;
-  for (list_node* p = objmod.fixups; p; p = p->next)
-    if (!st.fix_done[static_cast<fix_rec*>(p->data)->order]) ++lost;
+  for (int i = 0; i < st.nfix; ++i) lost += !st.fix_done[i];
   st.cannot += lost;
   out_printf("\n; %u fixups NASM cannot express", st.cannot);
   if (lost) out_printf(" (%u of them outside the data or on a field another fixup holds)", lost);
