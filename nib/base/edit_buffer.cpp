@@ -5,6 +5,6 @@ namespace nib {
 
 std::array<EditBuffer, BUFFER_COUNT> buffer_slots{};
 EditBuffer current_buffer{};
-std::int16_t current_index = 0;
+int current_index = 0;
 
 }  // namespace nib

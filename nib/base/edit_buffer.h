@@ -36,7 +36,7 @@ struct EditBuffer {
   TextPos top;                            // first character of the window's top line
   std::int32_t cursor_offset;             // characters before the cursor
   std::int32_t length;                    // characters in the buffer
-  std::int16_t cursor_row;                // screen row of the cursor
+  int cursor_row;                         // screen row of the cursor
   std::int32_t cursor_col;                // window column of the cursor (0 = left edge; 32-bit: long lines)
   std::int32_t left_col;                  // text column shown at the left edge (32-bit: long lines)
   std::int32_t top_line;                  // 0-based line of the window's top line (32-bit: long texts)
@@ -51,6 +51,6 @@ struct EditBuffer {
 
 extern std::array<EditBuffer, BUFFER_COUNT> buffer_slots;  // one record per buffer
 extern EditBuffer current_buffer;   // working copy of buffer current_index
-extern std::int16_t current_index;  // the buffer held in current_buffer; starts at 0
+extern int current_index;  // the buffer held in current_buffer; starts at 0
 
 }  // namespace nib

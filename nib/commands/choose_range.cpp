@@ -12,7 +12,6 @@
 
 namespace nib {
 
-std::int16_t line_count_default = -1;
 
 namespace {
 
@@ -123,9 +122,9 @@ std::int32_t range_of(int item, bool* from_start) {
       *from_start = true;
       return b.length;
     case RANGE_LINES: {
-      const int count = prompt_number(MSG_LINE_COUNT, line_count_default);
+      const int count = prompt_number(MSG_LINE_COUNT, commands_state.line_count_default);
       if (count <= 0) return 0;
-      line_count_default = static_cast<std::int16_t>(count);
+      commands_state.line_count_default = count;
       return lines_length(b.cursor, count);
     }
     default:

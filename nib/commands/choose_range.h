@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "nib/commands/commands_state.h"
+
 namespace nib {
 
 // The items of the part-of-buffer list (menus 6 and 16), in menu order.
@@ -30,9 +32,8 @@ enum RangeItem : int {
 };
 constexpr int kRangeItems = 9;
 
-// The answer the "No of lines" prompt offers; -1 (none) at start-up, then
-// the last positive answer.
-extern std::int16_t line_count_default;
+// The answer the "No of lines" prompt offers:
+// commands_state.line_count_default (nib/commands/commands_state.h).
 
 // Shows the part-of-buffer list with item `default_item` highlighted and
 // computes the range chosen.

@@ -1,4 +1,3 @@
-// STAND-IN: see marks.h.
 #include "nib/commands/marks.h"
 
 #include "nib/base/command_codes.h"
@@ -8,11 +7,7 @@
 namespace nib {
 namespace {
 
-int mark_block(int mark) {
-  current_buffer.marks[static_cast<std::size_t>(mark)] = current_buffer.cursor_offset;
-  redraw_window();
-  return 1;
-}
+std::int32_t& mark(int slot) { return current_buffer.marks[static_cast<std::size_t>(slot)]; }
 
 // Mark n (1-9) of a command code counted from the one before mark 1, or 0.
 int mark_of(int code, int before_first) {
@@ -20,23 +15,38 @@ int mark_of(int code, int before_first) {
   return n >= MARK_FIRST_NUMBERED && n <= MARK_LAST_NUMBERED ? n : 0;
 }
 
-}  // namespace
+int go_to(int slot) {
+  goto_offset(mark(slot));
+  return 1;
+}
 
-int block_start_here() { return mark_block(MARK_BLOCK_START); }
-int block_end_here() { return mark_block(MARK_BLOCK_END); }
+}  // namespace
 
 int place_mark(int code) {
   const int n = mark_of(code, CMD_MARK_PLACE);
   if (n == 0) return 0;
-  current_buffer.marks[static_cast<std::size_t>(n)] = current_buffer.cursor_offset;
+  mark(n) = current_buffer.cursor_offset;
   return 1;
 }
 
 int goto_mark(int code) {
   const int n = mark_of(code, CMD_MARK_GOTO);
-  if (n == 0) return 0;
-  goto_offset(current_buffer.marks[static_cast<std::size_t>(n)]);
+  return n == 0 ? 0 : go_to(n);
+}
+
+int place_tag() {
+  mark(MARK_TAG) = current_buffer.cursor_offset;
   return 1;
 }
+
+int swap_tag() {
+  const std::int32_t tag = mark(MARK_TAG);
+  mark(MARK_TAG) = current_buffer.cursor_offset;
+  goto_offset(tag);
+  return 1;
+}
+
+int goto_block_start() { return go_to(MARK_BLOCK_START); }
+int goto_block_end() { return go_to(MARK_BLOCK_END); }
 
 }  // namespace nib

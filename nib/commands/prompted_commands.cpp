@@ -21,8 +21,6 @@
 
 namespace nib {
 
-std::int16_t sequence_number = 0;
-std::int16_t last_graphic = -1;
 
 namespace {
 
@@ -33,16 +31,16 @@ constexpr int kMaxSetting = 0x7FFF;  // margins and the sequence number are 16-b
 int save_command(int) { return save_buffer(0); }
 
 int edit_file_command(int) {
-  const int length = prompt_file_name(MSG_FILE_TO_EDIT, file_input);
+  const int length = prompt_file_name(MSG_FILE_TO_EDIT, files_state.file_input);
   if (length < 0) return 0;
   if (!save_buffer(1)) return 0;
-  if (length > 0) load_file(file_input);  // an empty answer only empties the buffer
+  if (length > 0) load_file(files_state.file_input);  // an empty answer only empties the buffer
   return 1;
 }
 
 int read_file_command(int) {
-  if (prompt_file_name(MSG_FILE_TO_READ, file_input) <= 0) return 0;
-  const int read = insert_file(file_input);
+  if (prompt_file_name(MSG_FILE_TO_READ, files_state.file_input) <= 0) return 0;
+  const int read = insert_file(files_state.file_input);
   if (read == 0) show_error(MSG_CANNOT_FIND);  // the file cannot be opened: nothing was read
   if (read <= 0) return 0;
   current_buffer.modified = 1;
@@ -51,32 +49,32 @@ int read_file_command(int) {
 }
 
 int write_part_command(int) {
-  if (prompt_file_name(MSG_FILE_TO_WRITE, file_input) <= 0) return 0;
-  return static_cast<int>(write_range(file_input));  // 1, or the chooser's answer, or 0
+  if (prompt_file_name(MSG_FILE_TO_WRITE, files_state.file_input) <= 0) return 0;
+  return static_cast<int>(write_range(files_state.file_input));  // 1, or the chooser's answer, or 0
 }
 
 int graphic_command(int) {
-  const int value = prompt_number(MSG_CHARACTER_CODE, last_graphic);
+  const int value = prompt_number(MSG_CHARACTER_CODE, commands_state.last_graphic);
   // Tab, newline, carriage return and ^Z are not characters of a line.
   if (value < 1 || value > 255 || value == '\t' || value == '\n' || value == '\r' || value == 0x1A) return 0;
-  last_graphic = static_cast<std::int16_t>(value);
+  commands_state.last_graphic = value;
   type_char(value);
   return 1;
 }
 
 int seq_insert_command(int) {
   char digits[8];
-  const int length = std::snprintf(digits, sizeof digits, "%d", sequence_number);
-  sequence_number = static_cast<std::int16_t>(sequence_number + 1);
+  const int length = std::snprintf(digits, sizeof digits, "%d", commands_state.sequence_number);
+  commands_state.sequence_number = static_cast<std::int16_t>(commands_state.sequence_number + 1);
   insert_or_report(digits, length);  // the cursor stays in front of the number
   redraw_cursor_line();
   return 1;
 }
 
 int seq_set_command(int) {
-  const int value = prompt_number(MSG_SEQUENCE_NUMBER, sequence_number);
+  const int value = prompt_number(MSG_SEQUENCE_NUMBER, commands_state.sequence_number);
   if (value < 0 || value > kMaxSetting) return 0;
-  sequence_number = static_cast<std::int16_t>(value);
+  commands_state.sequence_number = static_cast<std::int16_t>(value);
   return 1;
 }
 

@@ -7,12 +7,12 @@
 
 #include <cstdint>
 
+#include "nib/commands/commands_state.h"
+
 namespace nib {
 
-// The sequence number of seQ and Setseq (0 at start-up) and the code Graphic
-// offers (-1, none, at start-up).
-extern std::int16_t sequence_number;
-extern std::int16_t last_graphic;
+// The sequence number of seQ and Setseq and the code Graphic offers are
+// commands_state's (nib/commands/commands_state.h).
 
 int save_command(int code);        // 1: save_buffer, keep editing
 int edit_file_command(int code);   // 2: "File to edit"; save and empty the buffer; load the name (if any)

@@ -13,20 +13,20 @@ namespace nib {
 int restore_deletion() {
   const EditBuffer& b = current_buffer;
   bool replacement_out = false;
-  if (last_replacement_len != 0) {
+  if (commands_state.last_replacement_len != 0) {
     if (const int n = undo_replacement_check(); n > 0) {
       text_delete(n, nullptr);
-      last_replacement_len = 0;
+      commands_state.last_replacement_len = 0;
       replacement_out = true;
     }
   }
-  if (del_sizes.count == 0) {
+  if (text_state.del_sizes.count == 0) {
     if (replacement_out) redraw_cursor_line();
     return 0;
   }
-  const std::int32_t n = del_sizes.sizes[static_cast<std::size_t>(--del_sizes.count)];
-  del_end -= n;
-  insert_or_report(del_end, n);  // the cursor stays in front of the text
+  const std::int32_t n = text_state.del_sizes.sizes[static_cast<std::size_t>(--text_state.del_sizes.count)];
+  text_state.del_end -= n;
+  insert_or_report(text_state.del_end, n);  // the cursor stays in front of the text
   if (redraw_cursor_line() <= n) redraw_rows(REDRAW_MARK, b.cursor_row, bottom_row());
   return 1;
 }

@@ -7,14 +7,11 @@
 
 namespace nib {
 
-std::int16_t last_replacement_len = 0;
-std::string last_replacement;
-
 int undo_replacement_check() {
-  if (last_replacement_len == 0) return 0;
-  std::string here(static_cast<std::size_t>(last_replacement_len), '\0');
-  if (text_copy(last_replacement_len, here.data()) != last_replacement_len || here != last_replacement) return 0;
-  return last_replacement_len;
+  if (commands_state.last_replacement_len == 0) return 0;
+  std::string here(static_cast<std::size_t>(commands_state.last_replacement_len), '\0');
+  if (text_copy(commands_state.last_replacement_len, here.data()) != commands_state.last_replacement_len || here != commands_state.last_replacement) return 0;
+  return commands_state.last_replacement_len;
 }
 
 }  // namespace nib

@@ -7,18 +7,15 @@
 #include <cstdint>
 #include <string>
 
+#include "nib/commands/commands_state.h"
+
 namespace nib {
 
-// Length of the text the last replacement inserted; 0 when none is pending.
-// Restore clears it once it has taken the replacement out.
-extern std::int16_t last_replacement_len;
+// The last replacement's text and its length while it is pending are
+// commands_state's (nib/commands/commands_state.h).
 
 // The length of the last replacement's text when it stands at the cursor;
 // 0 otherwise. Nothing moves, nothing is shown.
 int undo_replacement_check();
-
-// The text the last replacement inserted; last_replacement_len is its
-// length while it is pending.
-extern std::string last_replacement;
 
 }  // namespace nib

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "nib/base/command_codes.h"
+#include "nib/base/macro_values.h"
 
 namespace nib {
 
@@ -14,14 +15,6 @@ constexpr int kLastBiosMode = 0x13;  // the video BIOS's own modes are 0 to 13h
 constexpr int kNormalRows = 25;
 constexpr int kScreenCols = 80;
 constexpr int kMarginMax = 254;      // a refilled line of up to 254 characters and its line end fit in 256
-constexpr int kMacroValues = kMacroBytes / 2;
-
-// A 16-bit field and the values it may hold.
-struct WordRange {
-  const char* name;
-  std::int16_t Settings::*field;
-  int lo, hi;
-};
 
 constexpr WordRange kWordRanges[] = {
     {"left margin", &Settings::left_margin, 0, kMarginMax},
@@ -52,6 +45,8 @@ bool terminated(const char (&field)[N]) {
 
 bool video_mode_ok(int mode) { return (mode >= 0 && mode <= kLastBiosMode) || mode == kVideoModeTall; }
 
+}  // namespace
+
 bool colours_ok(const Settings& s) {
   for (std::uint16_t a : s.colours) {
     if (a > 0xFF) return false;
@@ -62,6 +57,8 @@ bool colours_ok(const Settings& s) {
   }
   return true;
 }
+
+namespace {
 
 // Every kind on a row of the screen or hidden (255), but the message kind,
 // whose row start-up brings onto the screen; the prompt never hidden, or
@@ -87,18 +84,6 @@ bool key_map_ok(const Settings& s) {
     if (code != 0 && !command_assigned(code)) return false;
   }
   return true;
-}
-
-// Input values up to the first 0, which must come: characters 1-255,
-// commands, and the two cancels.
-bool macro_ok(const std::array<std::uint8_t, kMacroBytes>& m) {
-  for (int i = 0; i < kMacroValues; ++i) {
-    const auto v = static_cast<std::int16_t>(m[static_cast<std::size_t>(2 * i)] | m[static_cast<std::size_t>(2 * i + 1)] << 8);
-    if (v == 0) return true;
-    const bool ok = (v >= 1 && v <= 255) || (v < 0 && command_assigned(-v)) || v == -255 || v == -254;
-    if (!ok) return false;
-  }
-  return false;
 }
 
 bool place_ok(const BufferPlace& p) { return p.column >= 0 && p.column <= 0x7FFF && p.line >= 0; }
@@ -127,12 +112,14 @@ class Reset {
 
 }  // namespace
 
+std::span<const WordRange> settings_word_ranges() { return kWordRanges; }
+
 std::string check_settings(Settings& s) {
   const Settings& d = kDefaultSettings;
   Reset r;
   for (int i = 0; i < kMacroCount; ++i) {
     auto& m = s.macros[static_cast<std::size_t>(i)];
-    r.check(macro_ok(m), "keyboard macros", m, d.macros[static_cast<std::size_t>(i)]);
+    r.check(macro_valid(m), "keyboard macros", m, d.macros[static_cast<std::size_t>(i)]);
   }
   for (const WordRange& w : kWordRanges) {
     const int v = s.*w.field;

@@ -10,6 +10,9 @@
 #include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
 #include "nib/commands/editing_commands.h"
+#include "nib/commands/key_log.h"
+#include "nib/commands/macro_file.h"
+#include "nib/commands/macros.h"
 #include "nib/commands/marks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
@@ -83,14 +86,14 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_REPLACE_GLOBAL, not_built},
     {CMD_SEARCH_ASK, not_built},
     {CMD_REPLACE_ASK, not_built},
-    {CMD_MACRO_WRITE, not_built},
-    {CMD_MACRO_READ, not_built},
-    {CMD_MACRO_REPEAT, not_built},
+    {CMD_MACRO_WRITE, call<macro_write_command>},
+    {CMD_MACRO_READ, call<macro_read_command>},
+    {CMD_MACRO_REPEAT, call<macro_repeat_command>},
     {CMD_LEFT_MARGIN, call<margin_command>},
     {CMD_RIGHT_MARGIN, call<margin_command>},
     {CMD_TAB_WIDTH, call<tab_width_command>},
-    {CMD_LOG_RECORD, not_built},
-    {CMD_LOG_REPLAY, not_built},
+    {CMD_LOG_RECORD, call<log_record_command>},
+    {CMD_LOG_REPLAY, call<log_replay_command>},
     {CMD_GOTO_LINE, call<goto_line_command>},
     {CMD_INDENT, not_built},
     {CMD_OUTDENT, not_built},
@@ -140,14 +143,14 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_MATCH_BRACKET, call<match_bracket_command>},
     {CMD_BLOCK_START, call<block_start_here>},
     {CMD_BLOCK_END, call<block_end_here>},
-    {CMD_TAG_PLACE, not_built},
-    {CMD_TAG_SWAP, not_built},
-    {CMD_GOTO_BLOCK_START, not_built},
-    {CMD_GOTO_BLOCK_END, not_built},
-    {CMD_HILITE, not_built},
-    {CMD_BLOCK_MOVE, not_built},
-    {CMD_BLOCK_COPY, not_built},
-    {CMD_BLOCK_SAVE, not_built},
+    {CMD_TAG_PLACE, call<place_tag>},
+    {CMD_TAG_SWAP, call<swap_tag>},
+    {CMD_GOTO_BLOCK_START, call<goto_block_start>},
+    {CMD_GOTO_BLOCK_END, call<goto_block_end>},
+    {CMD_HILITE, call<toggle_highlight>},
+    {CMD_BLOCK_MOVE, call<move_block>},
+    {CMD_BLOCK_COPY, call<copy_block>},
+    {CMD_BLOCK_SAVE, call<cut_to_tag>},
     {CMD_BLOCK_RESTORE, call<block_insert_command>},
     {CMD_INSERT_MODE, call<insert_mode_command>},
     {CMD_OVERTYPE_MODE, call<overtype_mode_command>},
@@ -174,7 +177,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_DELETE_WORD, call<delete_word>},
     {CMD_DELETE_EOL, call<delete_eol_command>},
     {CMD_DELETE_LINE, call<delete_line_command>},
-    {CMD_BLOCK_DELETE, not_built},
+    {CMD_BLOCK_DELETE, call<delete_block>},
     {CMD_SEARCH_NEXT, not_built},
     {CMD_SEARCH_LAST, not_built},
     {CMD_SEARCH_AGAIN, not_built},
@@ -185,27 +188,27 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_BUFFER_4, call<buffer_command>},
     {CMD_BUFFER_5, call<buffer_command>},
     {CMD_MACRO_STORE, call<numbered_command>},
-    {CMD_MACRO_STORE_10, not_built},
-    {CMD_MACRO_STORE_1, not_built},
-    {CMD_MACRO_STORE_2, not_built},
-    {CMD_MACRO_STORE_3, not_built},
-    {CMD_MACRO_STORE_4, not_built},
-    {CMD_MACRO_STORE_5, not_built},
-    {CMD_MACRO_STORE_6, not_built},
-    {CMD_MACRO_STORE_7, not_built},
-    {CMD_MACRO_STORE_8, not_built},
-    {CMD_MACRO_STORE_9, not_built},
+    {CMD_MACRO_STORE_10, call<macro_store_command>},
+    {CMD_MACRO_STORE_1, call<macro_store_command>},
+    {CMD_MACRO_STORE_2, call<macro_store_command>},
+    {CMD_MACRO_STORE_3, call<macro_store_command>},
+    {CMD_MACRO_STORE_4, call<macro_store_command>},
+    {CMD_MACRO_STORE_5, call<macro_store_command>},
+    {CMD_MACRO_STORE_6, call<macro_store_command>},
+    {CMD_MACRO_STORE_7, call<macro_store_command>},
+    {CMD_MACRO_STORE_8, call<macro_store_command>},
+    {CMD_MACRO_STORE_9, call<macro_store_command>},
     {CMD_MACRO_PLAY, call<numbered_command>},
-    {CMD_MACRO_PLAY_10, not_built},
-    {CMD_MACRO_PLAY_1, not_built},
-    {CMD_MACRO_PLAY_2, not_built},
-    {CMD_MACRO_PLAY_3, not_built},
-    {CMD_MACRO_PLAY_4, not_built},
-    {CMD_MACRO_PLAY_5, not_built},
-    {CMD_MACRO_PLAY_6, not_built},
-    {CMD_MACRO_PLAY_7, not_built},
-    {CMD_MACRO_PLAY_8, not_built},
-    {CMD_MACRO_PLAY_9, not_built},
+    {CMD_MACRO_PLAY_10, call<macro_play_command>},
+    {CMD_MACRO_PLAY_1, call<macro_play_command>},
+    {CMD_MACRO_PLAY_2, call<macro_play_command>},
+    {CMD_MACRO_PLAY_3, call<macro_play_command>},
+    {CMD_MACRO_PLAY_4, call<macro_play_command>},
+    {CMD_MACRO_PLAY_5, call<macro_play_command>},
+    {CMD_MACRO_PLAY_6, call<macro_play_command>},
+    {CMD_MACRO_PLAY_7, call<macro_play_command>},
+    {CMD_MACRO_PLAY_8, call<macro_play_command>},
+    {CMD_MACRO_PLAY_9, call<macro_play_command>},
     {CMD_HELP, not_built},
 }};
 
@@ -219,8 +222,8 @@ static_assert(routes_in_order(), "entry i of the dispatch table runs code i");
 
 // Runs `code` with help_topic at its page, then puts the topic back.
 int run_with_help(int code, bool in_table) {
-  const std::int16_t saved = screen.help_topic;
-  screen.help_topic = static_cast<std::int16_t>(command_help_page(code));
+  const int saved = screen.help_topic;
+  screen.help_topic = command_help_page(code);
   const int result = in_table ? kRoutes[static_cast<std::size_t>(code)].run(code) : unassigned(code);
   screen.help_topic = saved;
   return result;
@@ -233,7 +236,7 @@ int dispatch_low(int code) {
   if (code >= 1 && code <= kLastRedrawnFirst) {
     // The file and exit commands ask and report over an up-to-date screen.
     redraw_window();
-    status_enabled = 1;
+    screen.status_enabled = 1;
     draw_status_now();
   }
   redraw_lines();

@@ -22,12 +22,30 @@ enum ExitMode : int { EXIT_TO_DOS = 0, EXIT_FOR_MAKE = 1, EXIT_FOR_CONFIGURE = 2
 constexpr int kExitNormal = 0;
 constexpr int kExitStartFailed = 1;  // no text store, or a terminal the editor cannot use
 
-extern std::int16_t stored_message_row;  // the message kind's row as the settings hold it
+// The core's state: one record, so start-up and the tests begin from the
+// same values.
+struct CoreState {
+  int stored_message_row = 1;  // the message kind's row as the settings hold it
+
+  void reset() { *this = CoreState{}; }
+};
+extern CoreState core_state;
+
+// Every layer's state back to its start values, from the ground up: the
+// screen (with the menus' view and the mouse layer), the text, files,
+// menus, commands (the macros' and the key log's, whose open files are
+// closed), configuration and the core. The settings, the buffers
+// and the text store's memory are left alone: the settings are loaded (or
+// set by a test), the buffers belong to store_init and store_release.
+// Start-up does it first; the tests' fixtures do it instead of clearing
+// fields by hand.
+void reset_editor_state();
 
 // Installs the parts above the screen into its hooks (nib/screen/hooks.h,
 // nib/screen/key_taps.h): the dispatcher as run_command, the text window's
-// drawing and cursor placing; the help viewer, macros and the key log keep
-// their stand-in defaults until they are built. Start-up does it first;
+// drawing and cursor placing, the taps of keyboard macros and the key log;
+// the help viewer keeps its stand-in default until it
+// is built. Start-up does it first;
 // tests that run commands through the hooks do it too.
 void install_hooks();
 

@@ -36,7 +36,7 @@ void main_loop() {
     if (input == 0) continue;
     // A note left standing ("NEW FILE " and the name) covers a text row and
     // the status line: it goes with the next key.
-    if (message_claim != -1) clear_message();
+    if (screen.message_claim != -1) clear_message();
     if (input > 0) {
       type_char(input);
     } else {

@@ -78,9 +78,9 @@ void exit_editor(int command, int mode) {
   // The file gets the message kind's own row, while the run's row stays in
   // force: a failure to write the file is shown there, where it is seen,
   // and waits for its key before the editor ends.
-  file_message_row = static_cast<std::uint8_t>(stored_message_row);
+  config_state.file_message_row = static_cast<std::uint8_t>(core_state.stored_message_row);
   save_settings();
-  settings.line_rows[LINE_MESSAGE] = static_cast<std::uint8_t>(stored_message_row);
+  settings.line_rows[LINE_MESSAGE] = static_cast<std::uint8_t>(core_state.stored_message_row);
   headless_dump_screen();
   // 4. The screen; closing the display also puts the cursor shape back. A
   // program the launcher runs next (Make, Configure) needs the terminal back

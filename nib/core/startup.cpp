@@ -8,13 +8,19 @@
 #include "nib/base/key_map.h"
 #include "nib/base/settings.h"
 #include "nib/build/launcher.h"
+#include "nib/commands/commands_state.h"
+#include "nib/commands/key_log.h"
+#include "nib/commands/macro_file.h"
+#include "nib/commands/macros.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/core/emergency_exit.h"
 #include "nib/files/buffers.h"
 #include "nib/files/file_io.h"
+#include "nib/files/files_state.h"
 #include "nib/menus/menu.h"
+#include "nib/menus/menu_run.h"
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_host_names.h"
@@ -24,14 +30,16 @@
 #include "nib/screen/key_input.h"
 #include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
+#include "nib/screen/mouse.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
+#include "nib/text/text_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
 
 namespace nib {
 
-std::int16_t stored_message_row = 1;
+CoreState core_state;
 
 namespace {
 
@@ -50,8 +58,8 @@ bool holds_file() { return current_buffer.has_file != 0 || current_buffer.length
 
 // Copies `name` into file_input (cut to its size).
 void set_file_input(const char* name) {
-  std::strncpy(file_input, name, sizeof file_input - 1);
-  file_input[sizeof file_input - 1] = '\0';
+  std::strncpy(files_state.file_input, name, sizeof files_state.file_input - 1);
+  files_state.file_input[sizeof files_state.file_input - 1] = '\0';
 }
 
 // Files named on the command line: each into the next buffer, the cursor of
@@ -75,7 +83,7 @@ void load_argument_files(int argc, const char* const* argv) {
       load_file(name.c_str());
       // The name as given, which the prompts resolve as a typed host name
       // to the same file; its DOS name when it is too long for the field.
-      set_file_input(host.size() < sizeof file_input ? host.c_str() : current_buffer.file_name);
+      set_file_input(host.size() < sizeof files_state.file_input ? host.c_str() : current_buffer.file_name);
     } else {
       if (select_buffer(current_index + 1) != 0) {
         show_error(MSG_TOO_MANY_FILES);
@@ -108,15 +116,33 @@ void load_remembered_files() {
 
 }  // namespace
 
+void reset_editor_state() {
+  screen.reset();
+  menu_view = MenuView{};
+  mouse_layer = MouseLayer{};
+  text_state.reset();
+  files_state.reset();
+  menus_state.reset();
+  commands_state.reset();
+  macro_state.reset();
+  macro_file.reset();
+  close_key_logs();
+  key_log.reset();
+  config_state.reset();
+  core_state.reset();
+}
+
 void install_hooks() {
   reset_hooks();
   reset_key_taps();
   run_command = dispatch_command;
   window_hooks = WindowHooks{text_rows_pending, draw_pending_rows, goto_line_column};
+  install_macro_taps();
+  install_key_log_taps();
 }
 
 int start_editor(int argc, const char* const* argv) {
-  screen.reset();
+  reset_editor_state();
   install_hooks();
   // A signal that ends the editor from now on gives the terminal back and
   // keeps the unsaved text.
@@ -129,10 +155,10 @@ int start_editor(int argc, const char* const* argv) {
     console_write("Press any key to continue.");
     console_wait_key();
     console_write("\n");
-  } else if (!settings_out_of_range.empty()) {
+  } else if (!config_state.settings_out_of_range.empty()) {
     // Told once: the exit writes the defaults back.
     console_write("Settings in NIB.CFG out of range now take their defaults:\n  ");
-    console_write(settings_out_of_range.c_str());
+    console_write(config_state.settings_out_of_range.c_str());
     console_write("\nPress any key to continue.");
     console_wait_key();
     console_write("\n");
@@ -146,15 +172,15 @@ int start_editor(int argc, const char* const* argv) {
   // 4. Window and message rows; the message kind takes the status row's
   // place for the run.
   screen.window_top_row = settings.reserved_rows;
-  stored_message_row = settings.line_rows[LINE_MESSAGE];
-  screen.message_row = stored_message_row;
+  core_state.stored_message_row = settings.line_rows[LINE_MESSAGE];
+  screen.message_row = core_state.stored_message_row;
   settings.line_rows[LINE_MESSAGE] = 1;
   // 5. The screen, with no line kind on it yet.
   if (!display_open()) return 0;  // the console says why
   init_reserved_rows();
   init_messages();
   // 6. Menu bar or banner; the message row stays on the screen.
-  screen.menubar_mode = static_cast<std::int16_t>(keymap_wants_menubar(settings.key_map));
+  screen.menubar_mode = keymap_wants_menubar(settings.key_map) != 0;
   if (settings.video_mode != kVideoModeTall && screen.message_row > kLastNormalRow) screen.message_row = kLastNormalRow;
   if (screen.message_row > settings.screen_last_row) screen.message_row = settings.screen_last_row;
   // 7. Colours.

@@ -13,10 +13,10 @@ namespace nib {
 int select_buffer(int i) {
   if (i < 0 || i >= BUFFER_COUNT) return -1;
   if (current_index >= 0) buffer_slots[current_index] = current_buffer;
-  current_index = static_cast<std::int16_t>(i);
+  current_index = i;
   current_buffer = buffer_slots[i];
   update_status();
-  goal_col = current_buffer.cursor_col + current_buffer.left_col;
+  text_state.goal_col = current_buffer.cursor_col + current_buffer.left_col;
   cursor_to_goal();
   return 0;
 }

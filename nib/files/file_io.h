@@ -34,6 +34,7 @@
 #include <cstdint>
 
 #include "nib/base/message_table.h"  // the messages loading and saving show
+#include "nib/files/files_state.h"
 
 namespace nib {
 
@@ -41,10 +42,8 @@ constexpr int kOpenCreate = 3;       // open_file's mode that creates (or trunca
 constexpr int kStagingBytes = 4096;  // one chunk's text with a CR before every LF
 constexpr char kCtrlZ = 0x1A;        // the end-of-file mark
 
-// The input string the File Edit, File Read and File Write prompts share, so
-// each offers the name last typed or loaded (start-up puts the first loaded
-// file's name here).
-extern char file_input[80];
+// The input string the File Edit, File Read and File Write prompts share:
+// files_state.file_input (nib/files/files_state.h).
 
 // ---------------------------------------------------------------------------
 // File access (also for macro and key-log files).

@@ -7,11 +7,9 @@
 
 namespace nib {
 
-char file_input[80] = "";
-
 int prompt_file_name(int message, char* input) {
   for (;;) {
-    const int n = prompt_text(message, input, sizeof file_input);
+    const int n = prompt_text(message, input, kFileInputBytes);
     if (n <= 0 || std::strpbrk(input, "*?") == nullptr) return n;
     const int chosen = pick_file(input);
     if (chosen > 0) return chosen;

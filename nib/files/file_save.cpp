@@ -15,7 +15,6 @@ namespace nib {
 
 namespace {
 
-char buffer_name_input[80];  // "File name for this buffer" offers the name typed there last
 constexpr int kBackupTries = 8;  // another program may make the backup name again meanwhile
 
 // A failed save forgets the buffer's file for the next start.
@@ -157,8 +156,8 @@ int save_buffer(int clear_after) {
   EditBuffer& b = current_buffer;
   if (b.length != 0) {
     if (!b.has_file) {
-      if (prompt_text(MSG_FILE_FOR_BUFFER, buffer_name_input) <= 0) return 0;
-      if (!make_file_names(buffer_name_input)) {
+      if (prompt_text(MSG_FILE_FOR_BUFFER, files_state.buffer_name_input) <= 0) return 0;
+      if (!make_file_names(files_state.buffer_name_input)) {
         show_error(MSG_CANNOT_CREATE);
         return 0;
       }

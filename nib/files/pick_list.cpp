@@ -24,8 +24,6 @@
 
 namespace nib {
 
-std::int16_t pick_list_shown = 0;
-
 namespace {
 
 constexpr int kCell = 13;                          // 12 characters and a NUL; also the column width
@@ -57,8 +55,8 @@ void draw_entry(int k) {
 
 void highlight(int k) {
   const int old = current_entry();
-  current_buffer.cursor_row = static_cast<std::int16_t>(entry_row(k));
-  current_buffer.cursor_col = static_cast<std::int16_t>(entry_col(k));
+  current_buffer.cursor_row = entry_row(k);
+  current_buffer.cursor_col = entry_col(k);
   draw_entry(old);
   draw_entry(k);
   set_attribute(colour_table[COL_TEXT]);
@@ -160,16 +158,16 @@ int pick_file(char* input) {
   std::strcpy(dir, split_path(input).dir);
 
   EditBuffer& b = current_buffer;
-  const std::int16_t saved_row = b.cursor_row, saved_depth = screen.menu_depth;
+  const int saved_row = b.cursor_row, saved_depth = screen.menu_depth;
   const std::int32_t saved_col = b.cursor_col;
-  const std::int16_t saved_topic = screen.help_topic;
+  const int saved_topic = screen.help_topic;
   // The list owns the screen (and the mouse) from here on; the message goes
   // on the row above the names once they are drawn.
   screen.help_topic = kPickHelpTopic;
-  b.cursor_row = static_cast<std::int16_t>(first_row());
+  b.cursor_row = first_row();
   b.cursor_col = 0;
   screen.menu_depth = -1;
-  pick_list_shown = 1;
+  files_state.pick_list_shown = true;
   draw_pick_list();
   show_message(MSG_PICK_FILE, 0);
   const int chosen = choose();
@@ -186,7 +184,7 @@ int pick_file(char* input) {
   b.cursor_row = saved_row;
   b.cursor_col = saved_col;
   screen.help_topic = saved_topic;
-  pick_list_shown = 0;
+  files_state.pick_list_shown = false;
   screen.menu_depth = saved_depth;
   clear_message();
   redraw_window();

@@ -4,13 +4,12 @@
 
 #include <cstdint>
 
+#include "nib/files/files_state.h"
+
 namespace nib {
 
-// 1 while the pick list is on the screen (key input then draws no pending
-// text rows; closing the help viewer redraws the list with draw_pick_list).
-// Meanwhile the current buffer's cursor_row and cursor_col hold the screen
-// row and column of the highlighted name.
-extern std::int16_t pick_list_shown;
+// Whether the pick list is on the screen: files_state.pick_list_shown
+// (nib/files/files_state.h).
 
 // Lists the files the pattern in `input` (80 bytes) matches, lower-cased in
 // the order DOS finds them, as many as the text window holds, and lets the

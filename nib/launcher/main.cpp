@@ -9,6 +9,7 @@
 #include "nib/base/launcher_area.h"
 #include "nib/core/program_info.h"
 #include "nib/launcher/command_tail.h"
+#include "nib/platform/ascii.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/launcher_host.h"
 #include "nib/platform/shared_area.h"
@@ -17,6 +18,20 @@ namespace nib {
 namespace {
 
 void say(const std::string& text) { host_say(("nib: " + text + "\n").c_str()); }
+
+// The program a command names: through the DOS program search, else the
+// system's own program of that name (in lower case) beside the launcher,
+// where the editor and qconfig are installed. "" when there is none.
+std::string find_program(const std::string& name) {
+  const char* path = dos_find_program(name.c_str());
+  if (path != nullptr) return path;
+  const char* dir = host_program_dir();
+  if (dir == nullptr || name.find_first_of("\\/:.") != std::string::npos) return "";
+  std::string lower = name;
+  for (char& c : lower) c = ascii_lower(c);
+  const std::string beside = std::string(dir) + "/" + lower;
+  return host_is_program(beside.c_str()) ? beside : "";
+}
 
 // Runs the command in the area: the program name through the DOS program
 // search, the other strings joined by blanks into the command tail, which
@@ -33,12 +48,11 @@ int run_command(const SharedArea& area) {
     say(strings[0] + ": command line longer than 127 characters");
     return 0;
   }
-  const char* path = dos_find_program(strings[0].c_str());
-  if (path == nullptr) {
+  const std::string program = find_program(strings[0]);
+  if (program.empty()) {
     say(strings[0] + ": program not found");
     return 0;
   }
-  const std::string program = path;
   std::vector<std::string> words{strings[0]};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<const char*> argv;

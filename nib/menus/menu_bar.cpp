@@ -35,7 +35,7 @@ bool drops_down(int code) { return code < 0 || asks_for_range(code); }
 // Shows item k highlighted with its help text, and its command's help topic.
 void highlight(int m, int k) {
   const MenuItem& item = menu_items(m)[static_cast<std::size_t>(k)];
-  menu_view.current_item = static_cast<std::int16_t>(k);
+  menu_view.current_item = k;
   menu_view.bar_active = 1;
   take_help_topic(item.code);
   set_line_text(LINE_MENUHELP, item.help);
@@ -168,10 +168,10 @@ int build_bar(int m) {
 
 int run_bar(int m, int i, int pending, int pending_item) {
   if (bar_row() == kNoRow) return MENU_LEFT;
-  const std::int16_t saved_topic = screen.help_topic;
+  const int saved_topic = screen.help_topic;
   const MenuView saved_view = menu_view;  // the items of a bar this one opened over
-  const std::int16_t saved_bar = shown_bar;
-  shown_bar = static_cast<std::int16_t>(m);
+  const int saved_bar = menus_state.shown_bar;
+  menus_state.shown_bar = m;
   const int count = build_bar(m);
   const int help_claim = claim_line(LINE_MENUHELP);
   const int bar_claim = claim_line(LINE_MENUBAR);
@@ -192,7 +192,7 @@ int run_bar(int m, int i, int pending, int pending_item) {
 
   screen.help_topic = saved_topic;
   menu_view.bar_active = 0;
-  shown_bar = saved_bar;
+  menus_state.shown_bar = saved_bar;
   if (saved_bar != 0) {
     build_bar(saved_bar);  // the bar this one opened over shows again
   } else {

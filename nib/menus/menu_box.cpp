@@ -132,7 +132,7 @@ void draw_help(const Box& b, int k) {
 // pending ones are not drawn over it later).
 void draw_box(const Box& b, int current) {
   if (text_rows_pending()) redraw_rows(REDRAW_FINISH, 0, 0);
-  status_enabled = 0;  // a command run from the box may have shown it again
+  screen.status_enabled = 0;  // a command run from the box may have shown it again
   draw_frame(b);
   for (int k = 0; k < b.count; ++k) draw_item(b, k, k == current);
   draw_help(b, current);
@@ -142,7 +142,7 @@ void draw_box(const Box& b, int current) {
 // Moves the highlight from item `shown` to item `current` (both redrawn
 // with the help text when they differ); `shown` follows.
 void move_highlight(const Box& b, int& shown, int current) {
-  menu_view.current_item = static_cast<std::int16_t>(current);
+  menu_view.current_item = current;
   if (shown == current) return;
   draw_item(b, shown, false);
   draw_item(b, current, true);
@@ -180,11 +180,11 @@ Area area_of(const Box& b) { return {b.row - 1, b.col - 1, b.row + b.count + kRo
 // the text rows it covered are drawn again, the status line with them once
 // no other box is open.
 void close_box(const Box& b, const std::vector<std::uint16_t>& under) {
-  --box_stack.count;
+  --menus_state.box_stack.count;
   const Area a = area_of(b);
   restore_box(under.data(), a.top, a.left, a.bottom, a.right);
   for (int r = a.top; r < settings.reserved_rows && r <= a.bottom; ++r) row_valid[static_cast<std::size_t>(r)] = 0;
-  if (box_stack.count == 0) status_enabled = 1;
+  if (menus_state.box_stack.count == 0) screen.status_enabled = 1;
   const int first = a.top > screen.window_top_row ? a.top : screen.window_top_row;
   if (first <= a.bottom) redraw_rows(REDRAW_ADD, first, a.bottom);
   update_status();
@@ -219,23 +219,23 @@ BoxKey read_box_key(const Box& b, int current, bool sideways) {
 }  // namespace
 
 int run_box(int m, int i) {
-  if (box_stack.count >= kBoxStackMax) {
+  if (menus_state.box_stack.count >= kBoxStackMax) {
     beep();
     return MENU_LEFT;
   }
   const bool sideways = menu_view.bar_active != 0;
-  const std::int16_t saved_topic = screen.help_topic;
+  const int saved_topic = screen.help_topic;
   const MenuView saved_view = menu_view;
   const Box b = place_box(m);
   const auto items = menu_items(m);
-  box_stack.boxes[static_cast<std::size_t>(box_stack.count++)] =
-      BoxEntry{static_cast<std::int16_t>(b.col), static_cast<std::int16_t>(b.row), kInside, static_cast<std::int16_t>(b.count + 2)};
+  menus_state.box_stack.boxes[static_cast<std::size_t>(menus_state.box_stack.count++)] =
+      BoxEntry{b.col, b.row, kInside, b.count + 2};
   menu_view.box_open = 1;
-  menu_view.box_col = static_cast<std::int16_t>(b.col);
-  menu_view.box_row = static_cast<std::int16_t>(b.row);
+  menu_view.box_col = b.col;
+  menu_view.box_row = b.row;
   // The mouse takes the item rows for the box: a pointer resting on the
   // separator or the help would have the highlight chase it round for ever.
-  menu_view.box_height = static_cast<std::int16_t>(b.count);
+  menu_view.box_height = b.count;
 
   const Area a = area_of(b);
   std::vector<std::uint16_t> under(static_cast<std::size_t>((a.bottom - a.top + 1) * (a.right - a.left + 1)));

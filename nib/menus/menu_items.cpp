@@ -7,6 +7,7 @@
 
 #include "nib/base/command_codes.h"
 #include "nib/menus/menu.h"
+#include "nib/menus/menu_run.h"
 #include "nib/platform/ascii.h"
 
 namespace nib {
@@ -224,7 +225,7 @@ constexpr std::array<std::array<char, 2>, 256> kSingleLetters = [] {
   return letters;
 }();
 
-std::array<bool, kItemCount> shortened{};  // the item shows as its hot letter alone
+static_assert(kItemCount <= kMenuItemSlots, "menus_state.shortened covers every item");
 
 bool is_menu(int m) { return m >= 1 && m <= kMenus; }
 
@@ -257,7 +258,7 @@ const char* item_name(int m, int k) {
   m = rows_of(m);
   if (k < 0 || k >= kMenuSizes[m]) return "";
   const std::size_t j = kMenuStart[m] + static_cast<std::size_t>(k);
-  if (!shortened[j]) return kItems[j].name;
+  if (!menus_state.shortened[j]) return kItems[j].name;
   return kSingleLetters[static_cast<unsigned char>(hot_letter_of(kItems[j].name))].data();
 }
 
@@ -265,7 +266,7 @@ void shorten_item(int m, int k) {
   if (!is_menu(m)) return;
   m = rows_of(m);
   if (k < 0 || k >= kMenuSizes[m]) return;
-  shortened[kMenuStart[m] + static_cast<std::size_t>(k)] = true;
+  menus_state.shortened[kMenuStart[m] + static_cast<std::size_t>(k)] = true;
 }
 
 }  // namespace nib

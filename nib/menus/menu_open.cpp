@@ -15,8 +15,7 @@
 
 namespace nib {
 
-BoxStack box_stack{};
-std::int16_t shown_bar = 0;
+MenusState menus_state;
 
 namespace {
 
@@ -48,7 +47,7 @@ int menu_box_position(int m, int* col, int* row) {
 }
 
 void take_help_topic(int code) {
-  if (code > 0 && command_help_page(code) != 0) screen.help_topic = static_cast<std::int16_t>(command_help_page(code));
+  if (code > 0 && command_help_page(code) != 0) screen.help_topic = command_help_page(code);
 }
 
 int open_menu(int m, int i) {
@@ -81,7 +80,7 @@ int menu_command(int code) {
 }
 
 void place_chooser_menu() {
-  const BoxEntry top = box_stack.count > 0 ? box_stack.boxes[static_cast<std::size_t>(box_stack.count - 1)] : BoxEntry{};
+  const BoxEntry top = menus_state.box_stack.count > 0 ? menus_state.box_stack.boxes[static_cast<std::size_t>(menus_state.box_stack.count - 1)] : BoxEntry{};
   int col = top.col - 2;
   if (col <= 0) col = 4;
   int row = top.row + 3;
@@ -91,8 +90,8 @@ void place_chooser_menu() {
 
 void init_menus() {
   menu_view = MenuView{};
-  box_stack = BoxStack{};
-  shown_bar = 0;
+  menus_state.box_stack = BoxStack{};
+  menus_state.shown_bar = 0;
   menu_view.bar_active = 0;
   build_bar(MENU_BAR);
 }

@@ -9,20 +9,29 @@ namespace nib {
 
 // One open pull-down box: its first item's column and row, and its size.
 struct BoxEntry {
-  std::int16_t col;     // column of the first item (the frame is one to the left)
-  std::int16_t row;     // row of the first item (the frame is one above)
-  std::int16_t width;   // columns inside the frame
-  std::int16_t height;  // the items and the separator
+  int col;     // column of the first item (the frame is one to the left)
+  int row;     // row of the first item (the frame is one above)
+  int width;   // columns inside the frame
+  int height;  // the items and the separator
 };
 constexpr int kBoxStackMax = 4;  // boxes open at once
 struct BoxStack {
   std::array<BoxEntry, kBoxStackMax> boxes;  // open boxes, the innermost last
-  std::int16_t count;                        // entries in use
+  int count;                                 // entries in use
 };
-extern BoxStack box_stack;
 
-// The bar menu being shown on the bar row (its items are menu_view's), or 0.
-extern std::int16_t shown_bar;
+constexpr int kMenuItemSlots = 256;  // at least the items of all menus together
+
+// The menus' state: one record, so start-up and the tests begin from the
+// same values.
+struct MenusState {
+  BoxStack box_stack{};
+  int shown_bar = 0;  // the bar menu being shown on the bar row (its items are menu_view's), or 0
+  std::array<bool, kMenuItemSlots> shortened{};  // the item shows as its hot letter alone (shorten_item)
+
+  void reset() { *this = MenusState{}; }
+};
+extern MenusState menus_state;
 
 // The position of menu m in the settings: 1 with (col, row) of its box's
 // first item, 0 when it is (0, 0), a bar.

@@ -64,9 +64,9 @@ void scroll_window(int n) {
 }
 
 KeyCode typed(KeyCode k) {
-  if (mouse_state == 1) {  // typing hides the pointer until the mouse moves
+  if (screen.mouse_state == 1) {  // typing hides the pointer until the mouse moves
     mouse_hide();
-    mouse_state = 2;
+    screen.mouse_state = 2;
   }
   return k;
 }

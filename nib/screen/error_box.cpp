@@ -6,14 +6,12 @@
 #include "nib/base/settings.h"
 #include "nib/screen/display.h"
 #include "nib/screen/reserved_rows.h"
+#include "nib/screen/screen_state.h"
 
 namespace nib {
 namespace {
 
 constexpr int kTopEdge = 1;  // the top edge in settings.box_chars
-
-std::string box_text;    // the text waiting to be drawn
-bool box_set = false;    // a text is waiting
 
 constexpr int kExplicitLines = 2;  // newlines in the text start at most this many lines
 
@@ -59,19 +57,19 @@ int wrap(std::string& text) {
 }  // namespace
 
 void set_error_box(const char* text) {
-  box_set = text != nullptr;
-  box_text = text != nullptr ? text : "";
+  screen.error_box_set = text != nullptr;
+  screen.error_box_text = text != nullptr ? text : "";
 }
 
 void clear_error_box() {
-  box_set = false;
-  box_text.clear();
+  screen.error_box_set = false;
+  screen.error_box_text.clear();
 }
 
-int error_box_pending() { return box_set ? 1 : 0; }
+int error_box_pending() { return screen.error_box_set ? 1 : 0; }
 
 void draw_error_box() {
-  std::string text = box_text;
+  std::string text = screen.error_box_text;
   const int lines = wrap(text);
   const int rule_row = settings.screen_last_row - lines;
   move_cursor(0, rule_row);

@@ -12,12 +12,6 @@
 
 namespace nib {
 
-namespace {
-
-bool reporting = false;  // a report is on the screen: an interrupt during it is dropped
-
-}  // namespace
-
 int check_interrupt() {
   poll_break();
   if (termination_signal() != 0) {
@@ -32,14 +26,14 @@ int check_interrupt() {
   const int message = flag == INTERRUPT_CRITICAL ? MSG_DEVICE_ERROR : MSG_BREAK;
   clear_interrupt_flag();
   screen.pending_key = 0;
-  if (reporting) return 0;
-  reporting = true;
+  if (screen.interrupt_reporting) return 0;
+  screen.interrupt_reporting = true;
   if (macro_status.playing) key_taps.cancel_playback();  // (it updates the status line)
   if (key_taps.key_log_replaying()) key_taps.close_key_logs();
   show_error(message);
   clear_interrupt_flag();
   screen.pending_key = 0;
-  reporting = false;
+  screen.interrupt_reporting = false;
   return 1;
 }
 

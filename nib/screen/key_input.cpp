@@ -16,7 +16,6 @@
 
 namespace nib {
 
-DeferredInput deferred{};
 
 namespace {
 
@@ -42,7 +41,7 @@ bool window_to_draw() { return window_hooks.rows_pending() && screen.menu_depth 
 // More than kDeferredMax waiting commands cannot come from one prompt or
 // menu; a value past that is dropped (its key still cancels).
 void defer_input(int value) {
-  if (deferred.count < kDeferredMax) deferred.values[static_cast<std::size_t>(deferred.count++)] = static_cast<std::int16_t>(value);
+  if (screen.deferred.count < kDeferredMax) screen.deferred.values[static_cast<std::size_t>(screen.deferred.count++)] = value;
 }
 
 int translate_key(KeyCode k, int mode) {
@@ -74,8 +73,8 @@ int get_input(int mode) {
   int result = INPUT_NOTHING;
   for (;;) {
     check_termination();  // a signal that ends the editor: here, between operations
-    if (deferred.count > 0) {
-      result = deferred.values[static_cast<std::size_t>(--deferred.count)];
+    if (screen.deferred.count > 0) {
+      result = screen.deferred.values[static_cast<std::size_t>(--screen.deferred.count)];
       break;
     }
     if (check_interrupt() && mode >= INPUT_EDIT) {

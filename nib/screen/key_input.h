@@ -54,13 +54,8 @@ KeyCode wait_key();
 KeyCode poll_typed_key();
 
 // Commands waiting to be answered by get_input once the prompt or menu that
-// was open when their key came has closed; the top is answered first.
-constexpr int kDeferredMax = 8;
-struct DeferredInput {
-  std::array<std::int16_t, kDeferredMax> values;  // negated command codes, oldest first
-  std::int16_t count;                             // values in use
-};
-extern DeferredInput deferred;
+// was open when their key came has closed: screen.deferred
+// (nib/screen/screen_state.h).
 
 // Puts a command value on `deferred` (a prompt or menu closes for it and it
 // runs afterwards).

@@ -1,4 +1,5 @@
-// The key taps' defaults: the stand-ins of keyboard macros and the key log.
+// The key taps' defaults, in force until start-up installs those of
+// keyboard macros and the key log: nothing plays, records or logs.
 #include "nib/screen/key_taps.h"
 
 #include "nib/screen/status_line.h"

@@ -1,8 +1,9 @@
 // The taps of key input: what it takes from a macro being played back and
 // from a key-log replay, and what it hands to macro recording and to a key
 // log being written; beside them the macro state the status line, the
-// messages and the menus read. Until macros and the key log are built, the
-// defaults are their stand-ins: nothing plays, records or logs.
+// messages and the menus read. Macros and the key log (nib/commands)
+// install the real taps at start-up; the defaults play, record and log
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -40,12 +41,12 @@ extern KeyTaps key_taps;
 
 // What the taps keep and the screen shows.
 struct MacroStatus {
-  std::int16_t recording;  // the macro being recorded (0-9), or -1
+  int recording;           // the macro being recorded (0-9), or -1
   bool playing;            // a macro is being played back
 };
 extern MacroStatus macro_status;
 
-// Puts the default taps (the stand-ins') back, and macro_status to nothing
+// Puts the default taps back, and macro_status to nothing
 // recorded or played (start-up, and tests between cases).
 void reset_key_taps();
 

@@ -13,8 +13,6 @@
 
 namespace nib {
 
-std::int16_t message_claim = -1;
-
 namespace {
 
 constexpr int kEsc = 27;
@@ -25,22 +23,22 @@ char* message_buffer() { return line_text[LINE_MESSAGE].data(); }
 // it. A message still up gives its claim back first, so the row goes back
 // to what was there before the first message.
 void put_up() {
-  release_line(message_claim);
-  message_claim = static_cast<std::int16_t>(claim_line(LINE_MESSAGE));
+  release_line(screen.message_claim);
+  screen.message_claim = claim_line(LINE_MESSAGE);
   redraw_lines();
 }
 
 void let_go() {
   message_buffer()[0] = '\0';
-  release_line(message_claim);
-  message_claim = -1;
+  release_line(screen.message_claim);
+  screen.message_claim = -1;
 }
 
 }  // namespace
 
 void init_messages() {
   message_buffer()[0] = '\0';
-  message_claim = -1;
+  screen.message_claim = -1;
 }
 
 void show_message(int a, int b) {

@@ -16,8 +16,8 @@ constexpr int answer_yes = 'y';
 constexpr int answer_quit = 'q';
 constexpr int answer_no = 'n';
 
-// The claim held on the message line kind while a message is up, or -1.
-extern std::int16_t message_claim;
+// The claim held on the message line kind while a message is up, or -1:
+// screen.message_claim (nib/screen/screen_state.h).
 
 // No message up, nothing claimed (start-up).
 void init_messages();

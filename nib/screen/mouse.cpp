@@ -17,7 +17,6 @@
 
 namespace nib {
 
-std::int16_t mouse_state = 0;
 MenuView menu_view{};
 MouseLayer mouse_layer{};
 
@@ -35,14 +34,6 @@ constexpr KeyCode kHandledClick = -1;  // the help viewer or the pick list takes
 // and get_input draws what moved and takes any key the drawing polled.
 constexpr KeyCode kActed = KEYCODE_EXTENDED;
 
-bool busy = false;      // a poll is running: the keyboard polls its drawing makes get 0 here
-int motions = 0;        // pointer movements reported since the last drag step
-// The button was pressed in the text window in the main loop: only then do
-// its drag scroll and its release mark the block end. A press in a menu
-// whose command closed the menu before the release came is no drag.
-bool left_in_text = false;
-bool right_in_text = false;
-
 struct Cell {
   int row;  // screen row
   int col;  // screen column
@@ -51,10 +42,10 @@ struct Cell {
 Cell cell_of(int x, int y) { return {y / kPixelsPerCell, x / kPixelsPerCell}; }
 
 void on_mouse_event(unsigned events) {
-  if (events & MOUSE_MOVED) ++motions;
-  if (mouse_state == 2) {  // moving the mouse brings back a pointer that typing hid
+  if (events & MOUSE_MOVED) ++screen.mouse_motions;
+  if (screen.mouse_state == 2) {  // moving the mouse brings back a pointer that typing hid
     mouse_show();
-    mouse_state = 1;
+    screen.mouse_state = 1;
   }
 }
 
@@ -112,17 +103,17 @@ void cursor_to_cell(const Cell& at) {
 }
 
 KeyCode right_pressed(const Cell& at) {
-  right_in_text = false;
+  screen.right_in_text = false;
   if (screen.menu_depth != 0 || prompt_open()) return kEsc;
   if (!in_text_window(at)) return 0;
   cursor_to_cell(at);
   run_command(CMD_BLOCK_START);
-  right_in_text = true;
+  screen.right_in_text = true;
   return kActed;
 }
 
 KeyCode left_pressed(const Cell& at) {
-  left_in_text = false;
+  screen.left_in_text = false;
   if (screen.menu_depth == -1) return kHandledClick;
   if (prompt_open()) return kEnter;
   const int item = bar_item_at(at.col);
@@ -133,14 +124,14 @@ KeyCode left_pressed(const Cell& at) {
     }
     if (!in_text_window(at)) return 0;
     cursor_to_cell(at);
-    left_in_text = true;
+    screen.left_in_text = true;
     return kActed;
   }
   if (at.row > 0) {
     if (menu_view.box_open && !menu_view.bar_active) {
       if (in_box(at)) {
-        mouse_layer.click_row = static_cast<std::int16_t>(at.row);
-        mouse_layer.click_col = static_cast<std::int16_t>(at.col);
+        mouse_layer.click_row = at.row;
+        mouse_layer.click_col = at.col;
         return click_walk();
       }
       if (screen.menu_depth == 2 && !screen.menubar_mode) queue(kEsc);  // the bar closes too
@@ -182,14 +173,14 @@ KeyCode pointer_moved() {
     return 0;
   }
   KeyCode result = 0;
-  if (!prompt_open() && screen.menu_depth > 1 && menu_view.box_open && !menu_view.bar_active && mouse_state == 1 && in_box(at)) {
+  if (!prompt_open() && screen.menu_depth > 1 && menu_view.box_open && !menu_view.bar_active && screen.mouse_state == 1 && in_box(at)) {
     const int highlighted = menu_view.box_row + menu_view.current_item;
     result = at.row < highlighted ? KEYCODE_UP : at.row > highlighted ? KEYCODE_DOWN : 0;
   }
   // Dragging against an edge of the window scrolls, one step for each
   // movement the terminal reports there.
-  if (in_main_loop() && left_held && left_in_text && motions > 0) {
-    motions = 0;
+  if (in_main_loop() && left_held && screen.left_in_text && screen.mouse_motions > 0) {
+    screen.mouse_motions = 0;
     if (at.row <= screen.window_top_row) {
       result = KEYCODE_UP;
       if (!mouse_layer.drag_limited) {
@@ -204,7 +195,7 @@ KeyCode pointer_moved() {
       result = KEYCODE_RIGHT;
     }
   }
-  if (!left_held) left_in_text = false;
+  if (!left_held) screen.left_in_text = false;
   if (!left_held && mouse_layer.drag_limited) {
     mouse_layer.drag_limited = 0;
     mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
@@ -224,8 +215,8 @@ KeyCode poll_once() {
   if (mouse_get_press(MOUSE_LEFT, &x, &y) > 0) return left_pressed(cell_of(x, y));
   if (screen.menu_depth == -1) return 0;
   const bool right_released = mouse_get_release(MOUSE_RIGHT, &x, &y) > 0;
-  const bool marks = right_released && right_in_text;
-  if (right_released) right_in_text = false;
+  const bool marks = right_released && screen.right_in_text;
+  if (right_released) screen.right_in_text = false;
   if (marks && in_main_loop() && in_text_window(cell_of(x, y))) {
     cursor_to_cell(cell_of(x, y));  // a right-button drag marks the block
     run_command(CMD_BLOCK_END);
@@ -240,13 +231,13 @@ KeyCode poll_once() {
 int mouse_open() {
   const int rows = settings.screen_last_row + 1;
   if (!mouse_driver_open(rows)) {
-    mouse_state = 0;
+    screen.mouse_state = 0;
     return 0;
   }
-  mouse_state = 1;
+  screen.mouse_state = 1;
   mouse_layer = MouseLayer{};
-  motions = 0;
-  left_in_text = right_in_text = false;
+  screen.mouse_motions = 0;
+  screen.left_in_text = screen.right_in_text = false;
   mouse_set_y_range(0, settings.screen_last_row * kPixelsPerCell);
   mouse_set_x_range(0, settings.screen_last_col * kPixelsPerCell);
   mouse_set_text_pointer(kScreenMask, kPointerMask);
@@ -256,17 +247,17 @@ int mouse_open() {
 }
 
 void mouse_close() {
-  if (mouse_state == 0) return;
+  if (screen.mouse_state == 0) return;
   mouse_hide();
   mouse_driver_close();
-  mouse_state = 0;
+  screen.mouse_state = 0;
 }
 
 KeyCode mouse_poll() {
-  if (mouse_state == 0 || busy) return 0;
-  busy = true;
+  if (screen.mouse_state == 0 || screen.mouse_busy) return 0;
+  screen.mouse_busy = true;
   const KeyCode k = poll_once();
-  busy = false;
+  screen.mouse_busy = false;
   return k;
 }
 

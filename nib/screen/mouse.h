@@ -13,8 +13,7 @@
 
 namespace nib {
 
-// 0 no mouse, 1 pointer shown, 2 pointer hidden because a key was typed.
-extern std::int16_t mouse_state;
+// Whether the pointer is shown: screen.mouse_state (nib/screen/screen_state.h).
 
 // What the menus show, as the mouse needs to know it (the menus keep it up
 // to date; whether the bar is highlighted is their bar_active). Bar items
@@ -28,11 +27,11 @@ struct MenuView {
   // bar row draws again over the bar text; cleared when a command runs from
   // it or a pull-down opens.
   bool bar_active;
-  std::int16_t current_item;  // the highlighted item of the bar or of the open box
+  int current_item;           // the highlighted item of the bar or of the open box
   bool box_open;              // a pull-down box is open
-  std::int16_t box_col;       // the open box's first item: column
-  std::int16_t box_row;       // and row
-  std::int16_t box_height;    // rows of the box from box_row (items, separator, help)
+  int box_col;                // the open box's first item: column
+  int box_row;                // and row
+  int box_height;             // rows of the box from box_row (items, separator, help)
 };
 extern MenuView menu_view;
 
@@ -40,15 +39,15 @@ extern MenuView menu_view;
 constexpr int kClickQueueMax = 8;
 struct MouseLayer {
   std::array<KeyCode, kClickQueueMax> queue;  // key codes one click produced, answered last-in first-out
-  std::int16_t queued;                        // codes in `queue`
+  int queued;                                 // codes in `queue`
   bool hover_opened;                          // the bar opened because the pointer rested on row 0
   bool drag_limited;                          // the pointer's vertical range is limited during a drag
   // A click on an item of the open box that was not highlighted: the
   // highlight is walked there (Up or Down, one a read), then Enter chooses
   // it. A terminal reports a click with no motion before it, where the PC's
   // driver had moved the highlight under the pointer first. Row 0: none.
-  std::int16_t click_row;
-  std::int16_t click_col;
+  int click_row;
+  int click_col;
 };
 extern MouseLayer mouse_layer;
 

@@ -22,7 +22,6 @@ std::array<std::uint8_t, kRowSlots> row_owner = [] {
   return rows;
 }();
 std::array<std::uint16_t, kRowSlots> row_valid{};
-std::int16_t status_enabled = 1;
 
 const char kMenuBarText[] = "File Move Edit Block Delete Search Compile Record Play Text 1 2 3 4 5";
 const char kTitleText[] = "NIB - Kestrum Editor - Version 3.00               Press Escape for command menu";
@@ -92,7 +91,7 @@ void draw_row(int kind, int row, int shared_row) {
       if (row == shared_row) draw_status_part(row);
       break;
     case LINE_STATUS:
-      if (status_enabled) finish_row(draw_highlighted(text));
+      if (screen.status_enabled) finish_row(draw_highlighted(text));
       break;
     case LINE_MESSAGE:
       // The message goes on message_row; the reserved row itself stays.
@@ -120,7 +119,7 @@ void init_reserved_rows() {
   for (auto& text : line_text) text.fill('\0');
   row_owner.fill(kNoOwner);
   row_valid.fill(0);
-  status_enabled = 1;
+  screen.status_enabled = 1;
   message_saved = false;
   clear_error_box();
 }

@@ -27,9 +27,8 @@ extern std::array<std::array<char, kLineChars + 1>, kLineKinds> line_text;
 extern std::array<std::uint8_t, kRowSlots> row_owner;
 // For each row, nonzero when the screen shows its owner's text.
 extern std::array<std::uint16_t, kRowSlots> row_valid;
-// Cleared while a pull-down box covers the screen: the status line is then
-// not drawn.
-extern std::int16_t status_enabled;
+// Whether the status line is drawn: screen.status_enabled
+// (nib/screen/screen_state.h).
 
 // The texts of the bar row.
 extern const char kMenuBarText[];  // "File Move Edit ... 1 2 3 4 5"

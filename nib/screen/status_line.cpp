@@ -53,7 +53,7 @@ void update_status() {
 
 void draw_status_now() {
   const int row = settings.line_rows[LINE_STATUS];
-  if (!status_enabled || row == kNoRow) return;
+  if (!screen.status_enabled || row == kNoRow) return;
   move_cursor(0, row);
   set_attribute(colour(COL_STATUS));
   if (draw_highlighted(line_text[LINE_STATUS].data()) <= settings.screen_last_col) clear_to_eol();

@@ -19,22 +19,22 @@
 namespace nib {
 namespace {
 
-std::int32_t stored() { return static_cast<std::int32_t>(del_end - del_text); }
+std::int32_t stored() { return static_cast<std::int32_t>(text_state.del_end - text_state.del_text); }
 
 void drop_oldest() {
-  const std::int32_t oldest = del_sizes.sizes[0];
+  const std::int32_t oldest = text_state.del_sizes.sizes[0];
   // The byte after the stored text moves with it, so that it stays 0.
-  std::memmove(del_text, del_text + oldest, static_cast<std::size_t>(stored() - oldest + 1));
-  del_end -= oldest;
-  for (int i = 1; i < del_sizes.count; ++i) del_sizes.sizes[static_cast<std::size_t>(i - 1)] = del_sizes.sizes[static_cast<std::size_t>(i)];
-  --del_sizes.count;
+  std::memmove(text_state.del_text, text_state.del_text + oldest, static_cast<std::size_t>(stored() - oldest + 1));
+  text_state.del_end -= oldest;
+  for (int i = 1; i < text_state.del_sizes.count; ++i) text_state.del_sizes.sizes[static_cast<std::size_t>(i - 1)] = text_state.del_sizes.sizes[static_cast<std::size_t>(i)];
+  --text_state.del_sizes.count;
 }
 
 // Room for a deletion of n characters, dropping the oldest ones as needed.
 // false when n cannot be kept at all.
 bool make_room(std::int32_t n) {
   if (n <= 0 || n >= kDeletionCapacity) return false;
-  while (kDeletionCapacity - stored() <= n || del_sizes.count == DELETION_ENTRIES) drop_oldest();
+  while (kDeletionCapacity - stored() <= n || text_state.del_sizes.count == DELETION_ENTRIES) drop_oldest();
   return true;
 }
 
@@ -44,9 +44,9 @@ bool at_end() { return *current_buffer.cursor.ptr == '\0'; }
 
 void delete_saved(std::int32_t n) {
   if (make_room(n)) {
-    text_delete(n, del_end);
-    del_sizes.sizes[static_cast<std::size_t>(del_sizes.count++)] = static_cast<std::int16_t>(n);
-    del_end += n;
+    text_delete(n, text_state.del_end);
+    text_state.del_sizes.sizes[static_cast<std::size_t>(text_state.del_sizes.count++)] = n;
+    text_state.del_end += n;
   } else {
     text_delete(n, nullptr);
   }

@@ -12,18 +12,13 @@
 
 namespace nib {
 
-char* del_text = nullptr;
-char* del_end = nullptr;
-char* block_text = nullptr;
-DeletionSizes del_sizes{};
-
 int store_init() {
   screen.pending_key = -1;  // no status-line output while the buffers are reset
-  del_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
-  del_end = del_text;
-  del_sizes.count = 0;
-  block_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
-  bool ok = del_text != nullptr && block_text != nullptr;
+  text_state.del_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
+  text_state.del_end = text_state.del_text;
+  text_state.del_sizes.count = 0;
+  text_state.block_text = static_cast<char*>(store_calloc(SIDE_BUFFER_BYTES));
+  bool ok = text_state.del_text != nullptr && text_state.block_text != nullptr;
   for (int i = BUFFER_COUNT - 1; i >= 0 && ok; --i) {
     current_buffer.first_chunk = chunk_alloc();
     ok = current_buffer.first_chunk != nullptr;
@@ -53,10 +48,10 @@ void store_release() {
     slot = EditBuffer{};
   }
   current_buffer = EditBuffer{};
-  store_free(del_text, SIDE_BUFFER_BYTES);
-  store_free(block_text, SIDE_BUFFER_BYTES);
-  del_text = del_end = block_text = nullptr;
-  del_sizes.count = 0;
+  store_free(text_state.del_text, SIDE_BUFFER_BYTES);
+  store_free(text_state.block_text, SIDE_BUFFER_BYTES);
+  text_state.del_text = text_state.del_end = text_state.block_text = nullptr;
+  text_state.del_sizes.count = 0;
 }
 
 void reset_buffer() {

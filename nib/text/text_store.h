@@ -21,27 +21,14 @@
 #include <cstdint>
 
 #include "nib/base/text_records.h"
+#include "nib/text/text_state.h"
 
 namespace nib {
 
 constexpr int SIDE_BUFFER_BYTES = 10001;  // deletion and block buffers: 10000 + 1
 
-// ---------------------------------------------------------------------------
-// Side buffers, allocated once by store_init and shared by all buffers.
-
-extern char* del_text;    // deletion buffer (SIDE_BUFFER_BYTES), saved deletions oldest first
-extern char* del_end;     // end of the stored deletions within del_text
-extern char* block_text;  // block buffer (SIDE_BUFFER_BYTES)
-
-// The lengths of the deletions stored in del_text, one entry per deletion,
-// oldest at the bottom (nib/text/editing.h keeps them). They add up to
-// del_end - del_text.
-constexpr int DELETION_ENTRIES = 99;
-struct DeletionSizes {
-  std::array<std::int16_t, DELETION_ENTRIES> sizes;  // lengths, oldest first
-  std::int16_t count;                                // entries in use, 0 to DELETION_ENTRIES
-};
-extern DeletionSizes del_sizes;
+// Side buffers (text_state, nib/text/text_state.h), allocated once by
+// store_init and shared by all buffers.
 
 // ---------------------------------------------------------------------------
 // Chunk level.

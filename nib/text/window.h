@@ -26,21 +26,8 @@ namespace nib {
 constexpr int kDefaultTabWidth = 8;
 constexpr int kMaxTabWidth = 40;
 
-// The text column vertical moves try to keep (process-wide).
-extern std::int32_t goal_col;  // 32-bit: long lines
-
-// Text lines drawn so far (by draw_line) and the cells they covered, for
-// measurements.
-struct DrawCounts {
-  std::uint64_t rows;   // lines drawn
-  std::uint64_t cells;  // cells written: from each line's first visible column to the row's end
-};
-extern DrawCounts draw_counts;
-
-// The pending range of screen rows to redraw; redraw_first 0 means none
-// (row 0 is never a text row).
-extern std::int16_t redraw_first;
-extern std::int16_t redraw_last;
+// The goal column, the draw counts and the pending redraw rows are
+// text_state's (nib/text/text_state.h).
 
 // ---------------------------------------------------------------------------
 // Column and cursor primitives. Each keeps every field above consistent and

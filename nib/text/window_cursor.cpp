@@ -8,8 +8,6 @@
 
 namespace nib {
 
-std::int32_t goal_col = 0;
-
 namespace {
 
 constexpr int kDefaultScrollStep = 16;
@@ -45,7 +43,7 @@ int cursor_right() {
   ++b.cursor_offset;
   b.cursor_col = c == '\t' ? tab_end(text_col()) - b.left_col : b.cursor_col + 1;
   if (b.cursor_col > right_col()) scroll_horizontally();
-  goal_col = text_col();
+  text_state.goal_col = text_col();
   return 1;
 }
 
@@ -55,25 +53,25 @@ int cursor_left() {
   pos_step(b.cursor, -1);
   --b.cursor_offset;
   --b.cursor_col;
-  goal_col = text_col();
+  text_state.goal_col = text_col();
   // A tab starts further left than one column back: find its start.
   if (*b.cursor.ptr == '\t' || b.cursor_col < 0) {
     cursor_to_goal();
-    goal_col = text_col();
+    text_state.goal_col = text_col();
   }
   return 1;
 }
 
 void cursor_to_goal() {
   EditBuffer& b = current_buffer;
-  if (settings.keep_column) goal_col = text_col();
+  if (settings.keep_column) text_state.goal_col = text_col();
   b.cursor_offset -= pos_line_start(b.cursor);
   int col = 0;
   for (;;) {
     const char c = *b.cursor.ptr;
     if (c == '\n' || c == '\0') break;
     const int end = c == '\t' ? tab_end(col) : col + 1;
-    if (end > goal_col) break;
+    if (end > text_state.goal_col) break;
     pos_step(b.cursor, 1);
     ++b.cursor_offset;
     col = end;
@@ -85,7 +83,7 @@ void cursor_to_goal() {
 void cursor_home_col() {
   EditBuffer& b = current_buffer;
   b.cursor_col = 0;
-  goal_col = 0;
+  text_state.goal_col = 0;
   if (b.left_col == 0) return;
   b.left_col = 0;
   build_ruler();

@@ -13,17 +13,7 @@
 
 namespace nib {
 
-std::int16_t redraw_first = 0;
-std::int16_t redraw_last = 0;
-DrawCounts draw_counts{};
-
 namespace {
-
-// A redraw that runs while the keyboard poll inside draw_line moves the
-// window (a mouse click) only records its rows; the running one then starts
-// again from the window's top.
-bool drawing = false;
-bool restart = false;
 
 std::int32_t block_start() { return current_buffer.marks[MARK_BLOCK_START]; }
 std::int32_t block_end() { return current_buffer.marks[MARK_BLOCK_END]; }
@@ -60,7 +50,7 @@ int cursor_attribute() {
   return colour(inside ? COL_BLOCK : COL_TEXT);
 }
 
-bool rows_left() { return redraw_first != 0 && redraw_first <= redraw_last; }
+bool rows_left() { return text_state.redraw_first != 0 && text_state.redraw_first <= text_state.redraw_last; }
 
 // A message stands on message_row over the text: the row under it is drawn
 // with the message's save area given back first, and the message is marked
@@ -75,38 +65,38 @@ int text_rows_pending() { return rows_left() ? 1 : 0; }
 void redraw_rows(int mode, int first, int last) {
   if (mode == REDRAW_ADD || mode == REDRAW_MARK) {
     first = std::max(first, top_row());
-    if (last > redraw_last) redraw_last = static_cast<std::int16_t>(last);
-    if (redraw_first == 0 || first < redraw_first) redraw_first = static_cast<std::int16_t>(first);
+    if (last > text_state.redraw_last) text_state.redraw_last = last;
+    if (text_state.redraw_first == 0 || first < text_state.redraw_first) text_state.redraw_first = first;
   }
-  if (redraw_first != 0 && redraw_first < top_row()) redraw_first = static_cast<std::int16_t>(top_row());
-  if (redraw_last > bottom_row()) redraw_last = static_cast<std::int16_t>(bottom_row());
+  if (text_state.redraw_first != 0 && text_state.redraw_first < top_row()) text_state.redraw_first = top_row();
+  if (text_state.redraw_last > bottom_row()) text_state.redraw_last = bottom_row();
   if (mode == REDRAW_MARK) return;
-  if (drawing) {
-    restart = true;
+  if (text_state.drawing) {
+    text_state.draw_restart = true;
     return;
   }
   const bool cursor_was_shown = display.cursor_shown;
   hide_cursor();
-  drawing = true;
-  restart = true;
+  text_state.drawing = true;
+  text_state.draw_restart = true;
   TextPos line{};
   std::int32_t offset = 0;
   for (int drawn = 0; rows_left(); ++drawn) {
     if (drawn >= settings.redraw_chunk && mode != REDRAW_FINISH && screen.pending_key != 0) break;
-    if (restart) {
-      line = row_start(redraw_first, &offset);
-      restart = false;
+    if (text_state.draw_restart) {
+      line = row_start(text_state.redraw_first, &offset);
+      text_state.draw_restart = false;
     }
-    const bool under_message = message_over(redraw_first);
+    const bool under_message = message_over(text_state.redraw_first);
     if (under_message) restore_message_row();
-    move_cursor(0, redraw_first);
+    move_cursor(0, text_state.redraw_first);
     offset += draw_line(line, -current_buffer.left_col, offset);
     if (under_message) touch_line(LINE_MESSAGE);
-    if (!restart) ++redraw_first;  // a moved window draws this row again
+    if (!text_state.draw_restart) ++text_state.redraw_first;  // a moved window draws this row again
   }
-  drawing = false;
+  text_state.drawing = false;
   const bool finished = !rows_left();
-  if (finished) redraw_first = redraw_last = 0;
+  if (finished) text_state.redraw_first = text_state.redraw_last = 0;
   move_cursor(current_buffer.cursor_col, current_buffer.cursor_row);
   if (cursor_was_shown) show_cursor();
   if (finished) update_status();
@@ -130,8 +120,8 @@ std::int32_t draw_line(TextPos& p, int col, std::int32_t x) {
   set_attribute(colour(COL_TEXT));
   int state = block_highlight_state(x);
   move_cursor(std::max(col, 0), display.cur_row);
-  ++draw_counts.rows;
-  draw_counts.cells += static_cast<std::uint64_t>(right_col() + 1 - std::max(col, 0));
+  ++text_state.draw_counts.rows;
+  text_state.draw_counts.cells += static_cast<std::uint64_t>(right_col() + 1 - std::max(col, 0));
   std::int32_t passed = 0;
   for (;;) {
     if (col > right_col()) {

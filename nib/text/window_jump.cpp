@@ -21,7 +21,7 @@ void place_cursor_line(std::int32_t line_delta) {
   if (r < 0) {
     b.top = b.cursor;
     b.top_line += r;
-    b.cursor_row = static_cast<std::int16_t>(top_row());
+    b.cursor_row = top_row();
     scroll_window(static_cast<int>(-r), false);
   } else if (r > bottom_row() - top_row()) {
     b.top = b.cursor;
@@ -32,10 +32,10 @@ void place_cursor_line(std::int32_t line_delta) {
       ++above;
     }
     b.top_line += r - above;
-    b.cursor_row = static_cast<std::int16_t>(top_row() + above);
+    b.cursor_row = top_row() + above;
     scroll_window(static_cast<int>(r - above), true);
   } else {
-    b.cursor_row = static_cast<std::int16_t>(top_row() + r);
+    b.cursor_row = top_row() + r;
   }
   for (std::int32_t i = 0; i < n && cursor_right(); ++i) {
   }
@@ -106,7 +106,7 @@ int window_top() {
   EditBuffer& b = current_buffer;
   b.cursor_offset += pos_distance(b.top, b.cursor);
   b.cursor = b.top;
-  b.cursor_row = static_cast<std::int16_t>(top_row());
+  b.cursor_row = top_row();
   cursor_home_col();
   return 1;
 }
@@ -124,7 +124,7 @@ int text_start() {
   b.top = b.cursor;
   b.top_line = 0;
   b.cursor_offset = 0;
-  b.cursor_row = static_cast<std::int16_t>(top_row());
+  b.cursor_row = top_row();
   cursor_home_col();
   redraw_window();
   return 1;

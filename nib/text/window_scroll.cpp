@@ -124,11 +124,11 @@ void scroll_window(int n, bool towards_end) {
   set_attribute(colour(COL_TEXT));
   if (towards_end) {
     scroll_window_up(n);
-    int first = redraw_first != 0 ? redraw_first - n : bottom_row() - n + 1;
+    int first = text_state.redraw_first != 0 ? text_state.redraw_first - n : bottom_row() - n + 1;
     redraw_rows(REDRAW_ADD, first < top_row() ? top_row() : first, bottom_row());
   } else {
     scroll_window_down(n);
-    int last = redraw_first != 0 ? redraw_last + n : top_row() + n - 1;
+    int last = text_state.redraw_first != 0 ? text_state.redraw_last + n : top_row() + n - 1;
     redraw_rows(REDRAW_ADD, top_row(), last > bottom_row() ? bottom_row() : last);
   }
 }

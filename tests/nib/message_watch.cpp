@@ -74,7 +74,7 @@ void open_message_screen() {
   video_use(&headless_video);
   headless_reset();
   display_open();
-  screen.reset();
+  reset_editor_state();
   settings.reserved_rows = 2;
   settings.line_rows[LINE_MESSAGE] = 1;
   screen.message_row = 2;

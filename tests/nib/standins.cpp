@@ -101,8 +101,8 @@ void close_standin_answers(int make, int debug) {
 }
 
 void search_standin_replaced(const char* text) {
-  last_replacement = text;
-  last_replacement_len = static_cast<std::int16_t>(last_replacement.size());
+  commands_state.last_replacement = text;
+  commands_state.last_replacement_len = static_cast<int>(commands_state.last_replacement.size());
 }
 
 }  // namespace nib

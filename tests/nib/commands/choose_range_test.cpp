@@ -105,7 +105,7 @@ TEST_F(ChooseRange, AnEmptyOrReversedBlockIsRefusedWithMessage21) {
 TEST_F(ChooseRange, NoOfLinesOffersTheLastAnswer) {
   start("1\n2\n3\n4\n5\n");
   with_script({key('n'), key('3'), key(kEnter)}, [] { return choose_range(RANGE_LINES, 0, 0); });
-  EXPECT_EQ(line_count_default, 3);
+  EXPECT_EQ(commands_state.line_count_default, 3);
   // The field holds 3 now: Enter takes it.
   EXPECT_EQ(with_script({key(kEnter), key(kEnter)}, [] { return choose_range(RANGE_LINES, 0, 0); }), 6);
 }
@@ -142,8 +142,8 @@ TEST_F(ChooseRange, InsideAPullDownTheListIsAPopUpBesideIt) {
     SCOPED_TRACE(std::to_string(c.box_col) + "," + std::to_string(c.box_row));
     start("one two\n");
     // As a pull-down leaves it for the command it runs.
-    box_stack.boxes[0] = BoxEntry{static_cast<std::int16_t>(c.box_col), static_cast<std::int16_t>(c.box_row), 26, 14};
-    box_stack.count = 1;
+    menus_state.box_stack.boxes[0] = BoxEntry{c.box_col, c.box_row, 26, 14};
+    menus_state.box_stack.count = 1;
     menu_view.box_open = 1;
     screen.menu_depth = 2;
     EXPECT_EQ(with_script({key('w')}, [] { return choose_range(RANGE_PARAGRAPH, 1, 1); }), 4);
@@ -156,7 +156,7 @@ TEST_F(ChooseRange, InsideAPullDownTheListIsAPopUpBesideIt) {
     EXPECT_EQ(area(w, c.row - 1, c.col - 1, c.row, c.col + 26), top + "\u2502 Word" + std::string(21, ' ') + "\u2502\n");
     EXPECT_EQ(attribute(w, c.row + 3, c.col), colour(COL_MENUITEM_SEL));  // Paragraph, the default
     EXPECT_EQ(current_buffer.marks[MARK_RETURN], 4);
-    box_stack.count = 0;
+    menus_state.box_stack.count = 0;
     menu_view.box_open = 0;
     screen.menu_depth = 0;
   }

@@ -110,9 +110,9 @@ TEST_F(SettingsFile, SearchTriesTheCurrentDirectoryThenEachPathElementInOrder) {
     use_path(c.path);
     int handle = -1;
     EXPECT_EQ(find_settings_file("NIB.CFG", &handle), c.found);
-    EXPECT_STREQ(cfg_path, c.cfg_path);
-    EXPECT_EQ(name_start, c.name_start);
-    EXPECT_EQ(found_elsewhere, c.found_elsewhere);
+    EXPECT_STREQ(config_state.cfg_path, c.cfg_path);
+    EXPECT_EQ(config_state.name_start, c.name_start);
+    EXPECT_EQ(config_state.found_elsewhere, c.found_elsewhere);
     if (c.found) {
       EXPECT_GE(handle, 0);
       dos_close(handle);
@@ -127,7 +127,7 @@ TEST_F(SettingsFile, PathElementTooLongForTheNameIsSkipped) {
   int handle = -1;
   ASSERT_EQ(find_settings_file("NIB.CFG", &handle), 1);
   dos_close(handle);
-  EXPECT_STREQ(cfg_path, "C:\\DOS\\NIB.CFG");
+  EXPECT_STREQ(config_state.cfg_path, "C:\\DOS\\NIB.CFG");
 }
 
 TEST_F(SettingsFile, LoadsEveryFieldAndSavesTheSameBytesBack) {
@@ -270,8 +270,8 @@ TEST_F(SettingsFile, WrongVersionIsDeletedAndTheDefaultsStay) {
     EXPECT_EQ(load_settings(), -1);
     EXPECT_FALSE(fs::exists(root_ / "dos" / "NIB.CFG"));
     EXPECT_EQ(encoded(settings), encoded(kDefaultSettings));
-    EXPECT_STREQ(cfg_path, "NIB.CFG");
-    EXPECT_EQ(name_start, 0);
+    EXPECT_STREQ(config_state.cfg_path, "NIB.CFG");
+    EXPECT_EQ(config_state.name_start, 0);
   }
   // An empty file has no version at all.
   write_bytes(root_ / "work" / "NIB.CFG", {});
@@ -282,7 +282,7 @@ TEST_F(SettingsFile, WrongVersionIsDeletedAndTheDefaultsStay) {
 TEST_F(SettingsFile, NoFileLeavesTheDefaultsAndSavingCreatesOneHere) {
   use_path("C:\\DOS");
   EXPECT_EQ(load_settings(), 0);
-  EXPECT_STREQ(cfg_path, "NIB.CFG");
+  EXPECT_STREQ(config_state.cfg_path, "NIB.CFG");
   ASSERT_EQ(save_settings(), 1);
   EXPECT_EQ(read_bytes(root_ / "work" / "NIB.CFG"), encoded(kDefaultSettings));
 }

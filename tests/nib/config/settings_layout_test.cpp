@@ -9,6 +9,7 @@
 #include <random>
 #include <string_view>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/settings.h"
 #include "nib/config/settings_layout.h"
 
@@ -66,20 +67,30 @@ Image documented_default_file() {
   put_bytes(f, 1924, {0xD5, 0xCD, 0xB8, 0xB3, 0xB3, 0xD4, 0xCD, 0xBE});  // box_chars
   // The default key map: {index, command}.
   const int bindings[][2] = {
-    {0, 107}, {1, 41}, {2, 104}, {3, 109}, {4, 98}, {5, 110}, {6, 115}, {7, 116}, {8, 45}, {9, 46},
-    {10, 50}, {11, 123}, {12, 46}, {13, 112}, {16, 49}, {17, 100}, {18, 106}, {19, 117}, {20, 118},
-    {21, 97}, {22, 113}, {23, 102}, {24, 119}, {25, 114}, {26, 48}, {47, 16}, {48, 3}, {49, 5},
-    {50, 53}, {51, 58}, {52, 60}, {53, 44}, {54, 15}, {55, 4}, {56, 20}, {57, 59}, {62, 84},
-    {63, 56}, {64, 55}, {65, 51}, {66, 26}, {67, 90}, {68, 83}, {69, 24}, {70, 32}, {76, 85},
-    {77, 9}, {78, 57}, {79, 7}, {80, 54}, {81, 37}, {82, 52}, {91, 152}, {92, 124}, {93, 94},
-    {94, 93}, {95, 87}, {96, 86}, {97, 121}, {98, 122}, {99, 17}, {100, 18}, {103, 108}, {104, 98},
-    {105, 100}, {107, 106}, {109, 109}, {111, 111}, {112, 102}, {113, 104}, {114, 97}, {115, 115},
-    {117, 6}, {118, 2}, {119, 1}, {121, 21}, {122, 23}, {123, 25}, {124, 19}, {125, 40}, {126, 132},
-    {127, 133}, {128, 134}, {129, 135}, {130, 136}, {131, 137}, {132, 138}, {133, 139}, {134, 140},
-    {135, 131}, {136, 143}, {137, 144}, {138, 145}, {139, 146}, {140, 147}, {141, 148}, {142, 149},
-    {143, 150}, {144, 151}, {145, 142}, {147, 107}, {148, 110}, {149, 103}, {150, 105}, {151, 99},
-    {152, 125}, {153, 126}, {154, 127}, {155, 128}, {156, 129}, {158, 12}, {159, 90}, {160, 39},
-    {161, 38}, {164, 101},
+    {0, CMD_WORD_LEFT}, {1, CMD_FORMAT}, {2, CMD_PAGE_DOWN}, {3, CMD_RIGHT}, {4, CMD_UP}, {5, CMD_WORD_RIGHT},
+    {6, CMD_DELETE_CHAR}, {7, CMD_BACKSPACE}, {8, CMD_TAB}, {9, CMD_NEWLINE}, {10, CMD_MENU_BLOCKFILE},
+    {11, CMD_SEARCH_AGAIN}, {12, CMD_NEWLINE}, {13, CMD_OPEN_LINE}, {16, CMD_MENU_QUICK}, {17, CMD_PAGE_UP},
+    {18, CMD_LEFT}, {19, CMD_DELETE_WORD}, {20, CMD_DELETE_EOL}, {21, CMD_TOGGLE_MODE}, {22, CMD_SCROLL_BACK},
+    {23, CMD_DOWN}, {24, CMD_DELETE_LINE}, {25, CMD_SCROLL_FORWARD}, {26, CMD_MENU_BAR}, {47, CMD_AUTO_INDENT},
+    {48, CMD_ABORT}, {49, CMD_WRITE_PART}, {50, CMD_MENU_EDIT}, {51, CMD_MENU_RECORD}, {52, CMD_MENU_TEXT},
+    {53, CMD_YANK}, {54, CMD_COMMENT}, {55, CMD_READ_FILE}, {56, CMD_COMPARE}, {57, CMD_MENU_PLAY},
+    {62, CMD_BLOCK_START}, {63, CMD_MENU_SEARCH}, {64, CMD_DELETE_PART}, {65, CMD_MENU_FILE},
+    {66, CMD_REPLACE_GLOBAL}, {67, CMD_HILITE}, {68, CMD_MATCH_BRACKET}, {69, CMD_FIND_CASE}, {70, CMD_LEFT_MARGIN},
+    {76, CMD_BLOCK_END}, {77, CMD_EXIT}, {78, CMD_MENU_COMPILE}, {79, CMD_SAVE_EXIT}, {80, CMD_MENU_BLOCK},
+    {81, CMD_GOTO_LINE}, {82, CMD_MENU_MOVE}, {91, CMD_HELP}, {92, CMD_RESTORE}, {93, CMD_BLOCK_RESTORE},
+    {94, CMD_BLOCK_SAVE}, {95, CMD_TAG_SWAP}, {96, CMD_TAG_PLACE}, {97, CMD_SEARCH_NEXT}, {98, CMD_SEARCH_LAST},
+    {99, CMD_COMPILE}, {100, CMD_DEBUG}, {103, CMD_LINE_START}, {104, CMD_UP}, {105, CMD_PAGE_UP}, {107, CMD_LEFT},
+    {109, CMD_RIGHT}, {111, CMD_LINE_END}, {112, CMD_DOWN}, {113, CMD_PAGE_DOWN}, {114, CMD_TOGGLE_MODE},
+    {115, CMD_DELETE_CHAR}, {117, CMD_SAVE_ALL}, {118, CMD_EDIT_FILE}, {119, CMD_SAVE}, {121, CMD_SYSTEM},
+    {122, CMD_FIND}, {123, CMD_REPLACE}, {124, CMD_MAKE}, {125, CMD_PRINT}, {126, CMD_MACRO_STORE_1},
+    {127, CMD_MACRO_STORE_2}, {128, CMD_MACRO_STORE_3}, {129, CMD_MACRO_STORE_4}, {130, CMD_MACRO_STORE_5},
+    {131, CMD_MACRO_STORE_6}, {132, CMD_MACRO_STORE_7}, {133, CMD_MACRO_STORE_8}, {134, CMD_MACRO_STORE_9},
+    {135, CMD_MACRO_STORE_10}, {136, CMD_MACRO_PLAY_1}, {137, CMD_MACRO_PLAY_2}, {138, CMD_MACRO_PLAY_3},
+    {139, CMD_MACRO_PLAY_4}, {140, CMD_MACRO_PLAY_5}, {141, CMD_MACRO_PLAY_6}, {142, CMD_MACRO_PLAY_7},
+    {143, CMD_MACRO_PLAY_8}, {144, CMD_MACRO_PLAY_9}, {145, CMD_MACRO_PLAY_10}, {147, CMD_WORD_LEFT},
+    {148, CMD_WORD_RIGHT}, {149, CMD_WINDOW_BOTTOM}, {150, CMD_TEXT_END}, {151, CMD_WINDOW_TOP},
+    {152, CMD_BUFFER_1}, {153, CMD_BUFFER_2}, {154, CMD_BUFFER_3}, {155, CMD_BUFFER_4}, {156, CMD_BUFFER_5},
+    {158, CMD_GRAPHIC}, {159, CMD_HILITE}, {160, CMD_OUTDENT}, {161, CMD_INDENT}, {164, CMD_TEXT_START},
   };
   for (const auto& b : bindings) f[1932 + b[0]] = static_cast<std::uint8_t>(b[1]);
   return f;

@@ -14,6 +14,7 @@
 #include "../files/file_fixture.h"
 #include "nib/base/launcher_area.h"
 #include "nib/build/launcher.h"
+#include "nib/commands/blocks.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
@@ -23,6 +24,7 @@
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/hooks.h"
+#include "nib/screen/key_taps.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/text/editing.h"
@@ -47,8 +49,8 @@ struct Wait {
 std::vector<Wait> waits;
 
 std::string menu_shown() {
-  if (box_stack.count == 0) return shown_bar != 0 ? "bar " + std::to_string(shown_bar) : "";
-  const BoxEntry& box = box_stack.boxes[static_cast<std::size_t>(box_stack.count - 1)];
+  if (menus_state.box_stack.count == 0) return menus_state.shown_bar != 0 ? "bar " + std::to_string(menus_state.shown_bar) : "";
+  const BoxEntry& box = menus_state.box_stack.boxes[static_cast<std::size_t>(menus_state.box_stack.count - 1)];
   for (int m = 1; m <= kMenus; ++m) {
     int col = 0, row = 0;
     if (menu_box_position(m, &col, &row) && col == box.col && row == box.row) return "box " + std::to_string(m);
@@ -70,12 +72,13 @@ struct Snapshot {
   std::int32_t cursor, top_line;
   int row, col, index, overtype, autoindent;
   std::array<std::int32_t, MARK_COUNT> marks;
+  int recording;  // the macro being recorded
   bool operator==(const Snapshot&) const = default;
 };
 Snapshot snapshot() {
   const EditBuffer& b = current_buffer;
   return {buffer_text(), b.cursor_offset, b.top_line, b.cursor_row, b.cursor_col, current_index,
-          settings.overtype, settings.autoindent, b.marks};
+          settings.overtype, settings.autoindent, b.marks, macro_status.recording};
 }
 
 class Dispatch : public FileTest {
@@ -86,15 +89,15 @@ class Dispatch : public FileTest {
     keymap_take_copy();
   }
   void TearDown() override {
-    screen.help_topic = 0;
-    sequence_number = 0;
-    last_graphic = -1;
+    reset_editor_state();
     reset_hooks();
     FileTest::TearDown();
   }
   // 100 numbered lines and a brace, modified, with no file; the cursor on line 41,
-  // column 3, the window scrolled down; one deletion kept for Restore.
+  // column 3, the window scrolled down; one deletion kept for Restore, the
+  // block buffer empty.
   static void numbered_buffer() {
+    commands_state.block_length = 0;
     std::string text;
     for (int i = 1; i <= 100; ++i) text += "line " + std::to_string(i) + " of words\n";
     fresh_store(text + "}\n");  // a brace for "[" to find
@@ -114,17 +117,12 @@ class Dispatch : public FileTest {
 
 // The codes whose commands belong to parts of the editor not built yet, by
 // the command table: case and formatting, compiling, debugging and make,
-// the DOS command, search and replace, macros and the key log, printing,
-// the block commands beyond Yank and inserting the block buffer, the TAG,
-// help.
+// the DOS command, search and replace, printing, help.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 35, 36, 152};
-  for (int c = 23; c <= 31; ++c) codes.insert(c);
+  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 152};
+  for (int c = 23; c <= 28; ++c) codes.insert(c);
   for (int c = 38; c <= 43; ++c) codes.insert(c);
-  for (int c = 86; c <= 93; ++c) codes.insert(c);
-  for (int c = 120; c <= 123; ++c) codes.insert(c);
-  for (int c = 131; c <= 140; ++c) codes.insert(c);
-  for (int c = 142; c <= 151; ++c) codes.insert(c);
+  for (int c = 121; c <= 123; ++c) codes.insert(c);
   return codes;
 }();
 
@@ -144,9 +142,14 @@ const std::map<int, std::string> kShows = {
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
     {20, "menu bar 14"},
+    {29, "prompt File for macros"},
+    {30, "prompt File for macros"},
+    {31, "prompt How many times to repeat macro"},
     {32, "prompt Left margin"},
     {33, "prompt Right margin"},
     {34, "prompt Tab width"},
+    {35, "prompt Log file"},
+    {36, "prompt Log file"},
     {37, "prompt Line number"},
     {44, "menu box 6"},
     {48, "menu bar 1"},
@@ -164,18 +167,27 @@ const std::map<int, std::string> kShows = {
     {60, "menu box 11"},
     {63, "prompt Mark number"},
     {73, "prompt Mark number"},
+    {91, "message Block end before start"},  // no block is marked
+    {92, "message Block end before start"},
+    {120, "message Block end before start"},
     {130, "prompt Macro number"},
     {141, "prompt Macro number"},
 };
 
-// Built codes that change nothing visible from this state.
-const std::set<int> kQuiet = {CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE};  // the block buffer is empty
+// Built codes that change nothing visible from this state: the block
+// buffer and every macro are empty, and Hilite has no block to show or hide.
+const std::set<int> kQuiet = [] {
+  std::set<int> codes{CMD_NONE, CMD_UPDATE, CMD_BLOCK_RESTORE, CMD_HILITE};
+  for (int c = CMD_MACRO_PLAY_10; c <= CMD_MACRO_PLAY_9; ++c) codes.insert(c);
+  return codes;
+}();
 
 TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
   const Settings start = settings;
   for (int code = 0; code <= 255; ++code) {
     SCOPED_TRACE("code " + std::to_string(code) + " " + command_name(code));
     settings = start;
+    install_hooks();  // nothing recorded
     numbered_buffer();
     settings.overtype = code == CMD_INSERT_MODE ? 1 : 0;
     if (code == CMD_BUFFER_1) select_buffer(1);
@@ -241,12 +253,12 @@ TEST_F(Dispatch, OnlyTheFirstTableChecksTheKeyMap) {
 TEST_F(Dispatch, TheFileAndExitCommandsBringTheStatusLineBack) {
   numbered_buffer();
   for (int code : {CMD_GRAPHIC, CMD_EDIT_FILE}) {
-    status_enabled = 0;  // as while a pull-down box covered it
+    screen.status_enabled = 0;  // as while a pull-down box covered it
     key_script({kEsc});
     dispatch_low(code);
-    EXPECT_EQ(status_enabled, code == CMD_EDIT_FILE ? 1 : 0) << command_name(code);
+    EXPECT_EQ(screen.status_enabled, code == CMD_EDIT_FILE ? 1 : 0) << command_name(code);
   }
-  status_enabled = 1;
+  screen.status_enabled = 1;
 }
 
 TEST_F(Dispatch, GraphicTypesTheCodeAndOffersItNextTime) {
@@ -280,7 +292,7 @@ TEST_F(Dispatch, SequenceNumbersGoInFrontOfTheCursor) {
   dispatch_low(CMD_SEQ_SET);
   dispatch_low(CMD_SEQ_INSERT);
   EXPECT_EQ(buffer_text(), "40210");
-  EXPECT_EQ(sequence_number, 41);
+  EXPECT_EQ(commands_state.sequence_number, 41);
 }
 
 TEST_F(Dispatch, MarginsAndTabWidthAsTyped) {
@@ -369,9 +381,9 @@ TEST_F(Dispatch, NumberedMarksAndMacrosRunTheirCodeOnlyForANumberInRange) {
     dispatch_high(CMD_MACRO_PLAY);
     EXPECT_TRUE(nothing_ran()) << refused;
   }
-  key_script({kCtrlY, '0', kEnter, kEsc});  // macro 0 is the tenth: 131, not built yet
-  dispatch_high(CMD_MACRO_STORE);
-  EXPECT_EQ(last_waiting_message(), "Command not implemented : Press Esc");
+  answer_prompt("0");
+  dispatch_high(CMD_MACRO_STORE);  // macro 0 is the tenth: 131
+  EXPECT_EQ(macro_status.recording, 0);
 }
 
 TEST_F(Dispatch, DeletePartGoesThroughTheDeletionBufferAndBack) {

@@ -92,7 +92,7 @@ class EditorStart : public ::testing::Test {
     unsetenv("NIB_LAUNCHER");
     dos_init();
     settings = kDefaultSettings;
-    screen.reset();
+    reset_editor_state();
     video_use(&headless_video);
     headless_reset();
     test::watch_messages();
@@ -139,7 +139,7 @@ TEST_F(EditorStart, LoadsSettingsSetsRowsOpensTheScreenAndSetsUpFiveBuffers) {
   EXPECT_EQ(settings.tab_width, 4);
   EXPECT_EQ(screen.window_top_row, 3);
   EXPECT_EQ(screen.message_row, 5);
-  EXPECT_EQ(stored_message_row, 5);
+  EXPECT_EQ(core_state.stored_message_row, 5);
   EXPECT_EQ(settings.line_rows[LINE_MESSAGE], 1);  // the message kind takes the status row for the run
   EXPECT_TRUE(display.is_open);
   EXPECT_EQ(settings.screen_last_row, 24);
@@ -204,7 +204,7 @@ TEST_F(EditorStart, ArgumentsGoToSuccessiveBuffersWithTheLastOnesLine) {
   EXPECT_EQ(std::string(file_of(1)), here_ + "b.c");
   EXPECT_EQ(cursor_line(0), 0);  // an earlier argument's line is not used
   EXPECT_EQ(cursor_line(1), 6);
-  EXPECT_STREQ(file_input, "a.c");
+  EXPECT_STREQ(files_state.file_input, "a.c");
   for (const auto& name : settings.buffer_files) EXPECT_STREQ(name, "");
 }
 
@@ -258,7 +258,7 @@ TEST_F(EditorStart, WithoutArgumentsTheRememberedFilesComeBackAtTheirPlaces) {
 
   ASSERT_EQ(start({}), 1);
   EXPECT_EQ(current_index, 2);
-  EXPECT_STREQ(file_input, (here_ + "c.c").c_str());
+  EXPECT_STREQ(files_state.file_input, (here_ + "c.c").c_str());
   EXPECT_EQ(cursor_line(0), 11);
   EXPECT_EQ(cursor_line(2), 4);
   EXPECT_EQ(cursor_line(4), 19);

@@ -39,7 +39,7 @@ using EditBufferTest = BufferTest;
 TEST_F(EditBufferTest, SwitchingAwayAndBackRestoresEverything) {
   fill(0, numbered_lines(300, 100), true);
   goto_line(150);
-  goal_col = 90;
+  text_state.goal_col = 90;
   cursor_to_goal();  // scrolled right as well as down
   current_buffer.marks = {5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1000, 2000, 13, 14};
   std::strcpy(current_buffer.temp_name, "c:\\src\\file1.$$$");
@@ -57,7 +57,7 @@ TEST_F(EditBufferTest, SwitchingAwayAndBackRestoresEverything) {
   expect_same_record(current_buffer, one);
   ASSERT_EQ(select_buffer(1), 0);
   expect_same_record(current_buffer, two);
-  EXPECT_EQ(goal_col, two.cursor_col + two.left_col);
+  EXPECT_EQ(text_state.goal_col, two.cursor_col + two.left_col);
 }
 
 TEST_F(EditBufferTest, SelectingOutsideTheFiveBuffersChangesNothing) {
@@ -128,7 +128,7 @@ TEST_F(EditBufferTest, RecordingAScrolledWindowStoresTheTrueLineAndColumn) {
     fresh_store();
     fill(3, numbered_lines(c.lines, 90), false);
     goto_line(c.line);
-    goal_col = 85;
+    text_state.goal_col = 85;
     cursor_to_goal();
     ASSERT_EQ(current_buffer.left_col, 8);   // scrolled right by one step
     ASSERT_EQ(current_buffer.top_line, c.line - 12);  // and down

@@ -47,7 +47,7 @@ TEST_F(PickList, NamesStandSixToARowAndTheKeysMoveWithinTheList) {
   // Left as it was found.
   EXPECT_EQ(current_buffer.cursor_row, 7);
   EXPECT_EQ(current_buffer.cursor_col, 3);
-  EXPECT_EQ(pick_list_shown, 0);
+  EXPECT_FALSE(files_state.pick_list_shown);
   EXPECT_EQ(screen.menu_depth, 0);
   EXPECT_EQ(screen.help_topic, 4);
   EXPECT_EQ(last_waiting_message(), "Select file to edit, or press Escape to re-enter file name");
@@ -58,7 +58,7 @@ TEST_F(PickList, TheListIsDrawnInRowsUnderTheWindowTopWithTheChoiceHighlighted) 
   key_script({KEYCODE_RIGHT, kEnter});
   ASSERT_EQ(pick_file(input), 3);
   // The names stay for the help viewer to draw the list again.
-  current_buffer.cursor_row = static_cast<std::int16_t>(list_row());
+  current_buffer.cursor_row = list_row();
   current_buffer.cursor_col = 13;
   EXPECT_EQ(draw_pick_list(), 7);
   EXPECT_EQ(screen_text(list_row()), "a.c          b.c          c.c          d.c          e.c          f.c");
@@ -72,7 +72,7 @@ TEST_F(PickList, EscOrAClickAboveTheListLeavesItAndNoMatchSaysCannotFindFile) {
   key_script({KEYCODE_RIGHT, kEsc});
   EXPECT_EQ(pick_file(input), -1);
   EXPECT_STREQ(input, "*.c");
-  EXPECT_EQ(pick_list_shown, 0);
+  EXPECT_FALSE(files_state.pick_list_shown);
 
   char none[80] = "*.xyz";
   standin_log().clear();

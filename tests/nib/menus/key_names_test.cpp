@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/settings.h"
 #include "nib/menus/key_names.h"
 
@@ -46,14 +47,14 @@ TEST_F(KeyNames, ACommandIsNamedAfterItsFirstKey) {
     const char* name;  // null: no name
   };
   const Case cases[] = {
-      {106, "Ctrl S"},    // also Left: control keys come first
-      {90, "Alt H"},      // also Alt 8: the lower scan code wins
-      {51, "Alt F"},
-      {152, "F1"},
-      {48, "Esc (^[)"},
-      {101, "Ctrl PgUp"},
-      {0, nullptr},       // "no command" has no key
-      {61, nullptr},      // bound to nothing
+      {CMD_LEFT, "Ctrl S"},          // also Left: control keys come first
+      {CMD_HILITE, "Alt H"},         // also Alt 8: the lower scan code wins
+      {CMD_MENU_FILE, "Alt F"},
+      {CMD_HELP, "F1"},
+      {CMD_MENU_BAR, "Esc (^[)"},
+      {CMD_TEXT_START, "Ctrl PgUp"},
+      {CMD_NONE, nullptr},           // "no command" has no key
+      {CMD_UNASSIGNED_61, nullptr},  // bound to nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -64,7 +65,7 @@ TEST_F(KeyNames, ACommandIsNamedAfterItsFirstKey) {
     }
   }
   settings.key_map[18] = 0;  // Ctrl S unbound: Left names it
-  EXPECT_STREQ(key_name_of_command(106), "Left");
+  EXPECT_STREQ(key_name_of_command(CMD_LEFT), "Left");
 }
 
 TEST_F(KeyNames, EveryNameLeadsBackToItsKey) {

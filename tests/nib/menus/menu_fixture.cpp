@@ -81,10 +81,7 @@ void MenuTest::TearDown() {
   mouse_close();
   store_release();
   close_message_screen();
-  screen.reset();
-  menu_view.bar_active = 0;
-  deferred.count = 0;
-  menu_view = MenuView{};
+  reset_editor_state();
   clear_interrupt_flag();
   steps.clear();
 }

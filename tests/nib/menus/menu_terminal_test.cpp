@@ -192,7 +192,19 @@ TEST(MenuTerminal, AClickOnEachItemOfTheCtrlKBarRunsThatItem) {
   run("blocK");  // "firs" is the block now, shown in the block's colours
   EXPECT_TRUE(wait_until([&] { return screen_row(tmux.screen(true), 2) != plain_row; })) << plain_row;
   EXPECT_NE(plain_row.find("first line"), std::string::npos);
-  for (const char* unbuilt : {"Hide", "Copy", "Y(delete)", "moVe"}) run(unbuilt, "Command not implemented");
+  const auto row_is_plain = [&](bool plain) {
+    return wait_until([&] { return (screen_row(tmux.screen(true), 2) == plain_row) == plain; });
+  };
+  run("Hide");
+  EXPECT_TRUE(row_is_plain(true)) << tmux.screen(true);
+  run("Hide");
+  EXPECT_TRUE(row_is_plain(false)) << tmux.screen(true);
+  // The cursor stands at the block's end: the copy goes in front of it.
+  run("Copy", nullptr, "     0:   1:  1");
+  EXPECT_TRUE(tmux.wait_for_text("firsfirst line")) << tmux.screen();
+  run("Y(delete)", nullptr, "     0:   1:  1");
+  EXPECT_TRUE(wait_gone(tmux, "firsfirst")) << tmux.screen();
+  run("moVe", "Block end before start");  // the block went with the deletion
   // The line the status line shows the cursor on, once it is `line`.
   auto wait_line = [&](int line) { return wait_until([&] { return std::stoi(cursor_shown(tmux).substr(7, 4)) == line; }); };
   // Mark n on line n + 1; Ctrl Q n goes back to each.

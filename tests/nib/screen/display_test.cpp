@@ -6,6 +6,7 @@
 #include <string>
 
 #include "nib/base/settings.h"
+#include "nib/core/editor.h"
 #include "nib/platform/interrupt.h"
 #include "nib/platform/mouse_driver.h"
 #include "nib/platform/video.h"
@@ -25,7 +26,7 @@ class Display : public ::testing::Test {
     headless_reset();
     video_use(&headless_video);
     settings.video_mode = 3;
-    screen.reset();
+    reset_editor_state();
     set_attribute(7);
     ASSERT_EQ(display_open(), 1);
   }
@@ -219,13 +220,13 @@ TEST_F(Display, TypingHidesAShownMousePointer) {
   headless_set_mouse(true);
   ASSERT_EQ(mouse_driver_open(25), 1);
   mouse_show();
-  mouse_state = 1;
+  screen.mouse_state = 1;
   headless_push_key('x');
   EXPECT_EQ(bios_poll_key(), 'x');
-  EXPECT_EQ(mouse_state, 2);
+  EXPECT_EQ(screen.mouse_state, 2);
   EXPECT_EQ(mouse_pointer_shown(), 0);
   mouse_driver_close();
-  mouse_state = 0;
+  screen.mouse_state = 0;
 }
 
 }  // namespace

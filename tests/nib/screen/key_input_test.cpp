@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
 #include "nib/core/editor.h"
@@ -47,8 +48,7 @@ class KeyInput : public ::testing::Test {
     close_message_screen();
   }
   static void reset_input() {
-    deferred.count = 0;
-    screen.reset();
+    reset_editor_state();
     clear_interrupt_flag();
     key_log_standin_macro({});
     key_log_standin_replay({});
@@ -71,34 +71,35 @@ TEST_F(KeyInput, TranslateKeyFollowsTheModeAndTheMenuDepth) {
   const Case cases[] = {
       {'a', INPUT_EDIT, 0, 'a', 0},
       {0xE9, INPUT_PROMPT, 0, 0xE9, 0},
-      {27, INPUT_EDIT, 0, -48, 0},  // Esc opens the menu bar in the text
+      {27, INPUT_EDIT, 0, -CMD_MENU_BAR, 0},                     // Esc opens the menu bar in the text
       {27, INPUT_PROMPT, 0, INPUT_CANCEL, 0},
       {27, INPUT_MENU, 1, INPUT_CANCEL, 0},
       {27, INPUT_WAIT, 0, INPUT_CANCEL, 0},
-      {19, INPUT_EDIT, 0, -106, 0},  // Ctrl S: left
-      {19, INPUT_MENU, 1, 'S', 0},   // in a menu a control key is its letter
+      {19, INPUT_EDIT, 0, -CMD_LEFT, 0},                         // Ctrl S: left
+      {19, INPUT_MENU, 1, 'S', 0},                               // in a menu a control key is its letter
       {kCtrlO, INPUT_MENU, 1, 'O', 0},
-      {13, INPUT_MENU, 1, -46, 0},   // but Enter, Ctrl Enter and Backspace keep their commands
-      {10, INPUT_MENU, 1, -46, 0},
-      {8, INPUT_MENU, 1, -116, 0},
+      // but Enter, Ctrl Enter and Backspace keep their commands
+      {13, INPUT_MENU, 1, -CMD_NEWLINE, 0},
+      {10, INPUT_MENU, 1, -CMD_NEWLINE, 0},
+      {8, INPUT_MENU, 1, -CMD_BACKSPACE, 0},
       {kCtrlO, INPUT_EDIT, 0, INPUT_NOTHING, 0},
-      {kUp, INPUT_EDIT, 0, -98, 0},
-      {kAltS, INPUT_EDIT, 0, -56, 0},
-      {kAltS, INPUT_PROMPT, 1, INPUT_CANCEL, -56},  // inside a menu: closes it, runs after
-      {kAlt1, INPUT_MENU, 2, INPUT_CANCEL, -125},
-      {kAlt1, INPUT_PROMPT, 0, -125, 0},            // a prompt from the text: line input decides
-      {kF1, INPUT_MENU, 1, -152, 0},                // other commands are not deferred
-      {KEYCODE_EXTENDED, INPUT_EDIT, 0, INPUT_NOTHING, 0},  // the empty key Ctrl-Break leaves
+      {kUp, INPUT_EDIT, 0, -CMD_UP, 0},
+      {kAltS, INPUT_EDIT, 0, -CMD_MENU_SEARCH, 0},
+      {kAltS, INPUT_PROMPT, 1, INPUT_CANCEL, -CMD_MENU_SEARCH},  // inside a menu: closes it, runs after
+      {kAlt1, INPUT_MENU, 2, INPUT_CANCEL, -CMD_BUFFER_1},
+      {kAlt1, INPUT_PROMPT, 0, -CMD_BUFFER_1, 0},                // a prompt from the text: line input decides
+      {kF1, INPUT_MENU, 1, -CMD_HELP, 0},                        // other commands are not deferred
+      {KEYCODE_EXTENDED, INPUT_EDIT, 0, INPUT_NOTHING, 0},       // the empty key Ctrl-Break leaves
       {-1, INPUT_MENU, -1, INPUT_MOUSE_CANCEL, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + std::to_string(c.key) + " mode " + std::to_string(c.mode));
-    deferred.count = 0;
-    screen.menu_depth = static_cast<std::int16_t>(c.depth);
+    screen.deferred.count = 0;
+    screen.menu_depth = c.depth;
     EXPECT_EQ(translate_key(c.key, c.mode), c.value);
-    EXPECT_EQ(deferred.count, c.deferred != 0 ? 1 : 0);
+    EXPECT_EQ(screen.deferred.count, c.deferred != 0 ? 1 : 0);
     if (c.deferred != 0) {
-      EXPECT_EQ(deferred.values[0], c.deferred);
+      EXPECT_EQ(screen.deferred.values[0], c.deferred);
     }
   }
 }
@@ -107,13 +108,13 @@ TEST_F(KeyInput, DeferredCommandsComeFirstLastPushedFirst) {
   keys({'k'});
   screen.menu_depth = 1;
   EXPECT_EQ(translate_key(kAltS, INPUT_PROMPT), INPUT_CANCEL);
-  defer_input(-57);
+  defer_input(-CMD_MENU_COMPILE);
   screen.menu_depth = 0;
-  EXPECT_EQ(get_input(INPUT_EDIT), -57);
-  EXPECT_EQ(get_input(INPUT_MENU), -56);  // in any mode, untranslated
+  EXPECT_EQ(get_input(INPUT_EDIT), -CMD_MENU_COMPILE);
+  EXPECT_EQ(get_input(INPUT_MENU), -CMD_MENU_SEARCH);  // in any mode, untranslated
   EXPECT_EQ(get_input(INPUT_EDIT), 'k');
   for (int i = 0; i < kDeferredMax + 3; ++i) defer_input(-(60 - i % 10));
-  EXPECT_EQ(deferred.count, kDeferredMax);  // the rest is dropped
+  EXPECT_EQ(screen.deferred.count, kDeferredMax);  // the rest is dropped
 }
 
 TEST_F(KeyInput, AnInterruptCancelsEveryNestedReadUntilTheTextReadsAgain) {
@@ -146,7 +147,7 @@ TEST_F(KeyInput, AnInterruptCancelsEveryNestedReadUntilTheTextReadsAgain) {
 TEST_F(KeyInput, CheckInterruptReportsOnceAndStopsPlaybackAndReplay) {
   EXPECT_EQ(check_interrupt(), 0);
   EXPECT_TRUE(standin_log().empty());
-  key_log_standin_macro({-98, -98});
+  key_log_standin_macro({-CMD_UP, -CMD_UP});
   key_log_standin_replay({'r'});
   screen.pending_key = 'p';
   set_interrupt_flag(INTERRUPT_BREAK);
@@ -169,11 +170,11 @@ TEST_F(KeyInput, CheckInterruptReportsOnceAndStopsPlaybackAndReplay) {
 
 TEST_F(KeyInput, MacroEntriesAreAnsweredUntranslatedWithAnIdleStepFirst) {
   keys({'k'});
-  key_log_standin_macro({-98, 'x', -102});
+  key_log_standin_macro({-CMD_UP, 'x', -CMD_DOWN});
   EXPECT_EQ(get_input(INPUT_EDIT), INPUT_NOTHING);
-  EXPECT_EQ(get_input(INPUT_EDIT), -98);
+  EXPECT_EQ(get_input(INPUT_EDIT), -CMD_UP);
   EXPECT_EQ(get_input(INPUT_PROMPT), 'x');
-  EXPECT_EQ(get_input(INPUT_EDIT), -102);
+  EXPECT_EQ(get_input(INPUT_EDIT), -CMD_DOWN);
   EXPECT_FALSE(macro_status.playing);  // its end stopped playback
   EXPECT_EQ(get_input(INPUT_EDIT), 'k');
 }
@@ -182,13 +183,13 @@ TEST_F(KeyInput, RecordingTakesResultsAndTheLogTakesKeysButNotReplayedOnes) {
   key_log_standin_record(true);
   keys({kCtrlO, 'a', kUp});
   EXPECT_EQ(get_input(INPUT_EDIT), 'a');  // the unbound key is passed over
-  EXPECT_EQ(get_input(INPUT_EDIT), -98);
+  EXPECT_EQ(get_input(INPUT_EDIT), -CMD_UP);
   key_log_standin_replay({'r', kUp});
   keys({'z'});
   EXPECT_EQ(get_input(INPUT_EDIT), 'r');
-  EXPECT_EQ(get_input(INPUT_EDIT), -98);
+  EXPECT_EQ(get_input(INPUT_EDIT), -CMD_UP);
   EXPECT_EQ(get_input(INPUT_EDIT), 'z');  // the replay ran out: the keyboard again
-  EXPECT_EQ(key_log_standin_macro_recorded(), (std::vector<int>{'a', -98, 'r', -98, 'z'}));
+  EXPECT_EQ(key_log_standin_macro_recorded(), (std::vector<int>{'a', -CMD_UP, 'r', -CMD_UP, 'z'}));
   EXPECT_EQ(key_log_standin_log_recorded(), (std::vector<KeyCode>{kCtrlO, 'a', kUp, 'z'}));
 }
 

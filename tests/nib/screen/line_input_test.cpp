@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/settings.h"
 #include "nib/commands/buffer_commands.h"
+#include "nib/core/editor.h"
 #include "nib/files/buffers.h"
 #include "nib/screen/colours.h"
 #include "nib/screen/key_input.h"
@@ -39,7 +41,7 @@ class LineInput : public ::testing::Test {
     touch_line(LINE_MENUBAR);
   }
   void TearDown() override {
-    screen.reset();
+    reset_editor_state();
     store_release();
     close_message_screen();
   }
@@ -84,7 +86,7 @@ TEST_F(LineInput, EditsTheFieldAsTheKeysSay) {
       {"home", "abc", false, {kEnd, kHome, 'X', kEnter}, 3, "Xbc"},
       {"a command above 61 runs and the prompt stays", "ab", false, {kF1, kEsc, 'X', kEnter}, 2, "Xb"},
       {"Esc leaves the field as it was", "keep", false, {'x', kEsc}, -1, "keep"},
-      {"a menu key closes the prompt as Esc does", "keep", false, {'x', kAltS}, -1, "keep", -56},
+      {"a menu key closes the prompt as Esc does", "keep", false, {'x', kAltS}, -1, "keep", -CMD_MENU_SEARCH},
       {"a text field ends at the last column", "", false, seventy, 64, nullptr},
       {"numeric: only digits", "", true, {'x', '1', 'y', '2', kEnter}, 2, "12"},
       {"numeric: five digits at most", "", true, {'1', '2', '3', '4', '5', '6', '7', kEnter}, 5, "12345"},
@@ -183,7 +185,7 @@ TEST_F(LineInput, BufferKeyCancelsThePromptAndThenSwitches) {
     SCOPED_TRACE("menu depth " + std::to_string(depth));
     store_release();
     ASSERT_EQ(store_init(), 1);
-    screen.menu_depth = static_cast<std::int16_t>(depth);
+    screen.menu_depth = depth;
     char field[80] = "name";
     EXPECT_EQ(type(MSG_FILE_TO_EDIT, field, false, {'x', kAlt2}), -1);
     EXPECT_STREQ(field, "name");

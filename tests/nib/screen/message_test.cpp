@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
 #include "nib/screen/key_taps.h"
@@ -39,7 +40,7 @@ TEST(MessageTable, TextsAreTheEditorsOwn) {
       {MSG_EMPTY_MARKER, " ----EMPTY---- "},
       {MSG_PRESS_ESC, " : Press Esc "},
       {MSG_PRESS_ANY_KEY, " : Press any key "},
-      {57, "Cant use -c with multiple files"},
+      {MSG_MULTIPLE_C, "Cant use -c with multiple files"},
       {MSG_PICK_FILE, "Select file to edit, or press Escape to re-enter file name"},
       {MSG_NO_LAUNCHER, "NIB.COM not used: Cannot run external utilities"},
       {MSG_WORD_IT, "It"},
@@ -83,7 +84,7 @@ TEST_F(Messages, AskAnswers) {
 }
 
 TEST_F(Messages, CommandKeyDuringPlaybackStopsTheMacroAndAsksAgain) {
-  key_log_standin_macro({-98, -98});  // a macro playing Up, Up
+  key_log_standin_macro({-CMD_UP, -CMD_UP});  // a macro playing Up, Up
   key_script({'y'});
   EXPECT_EQ(ask(MSG_OVERWRITE), answer_yes);
   EXPECT_FALSE(macro_status.playing);
@@ -128,7 +129,7 @@ TEST_F(Messages, BadSwitchNoteStaysWhileTheHelpIsOpen) {
 TEST_F(Messages, PromptAtLeavesTheTextAndPutsTheCursorOnTheMessageRow) {
   prompt_at(7, MSG_PICK_FILE);
   EXPECT_EQ(screen_text(screen.message_row), "Select file to edit, or press Escape to re-enter file name");
-  EXPECT_EQ(message_claim, -1);
+  EXPECT_EQ(screen.message_claim, -1);
   display_flush();
   EXPECT_EQ(headless_cursor_row(), screen.message_row);
   EXPECT_EQ(headless_cursor_col(), 7);

@@ -42,20 +42,18 @@ class Mouse : public ::testing::Test {
     settings = kDefaultSettings;
     open_message_screen();
     headless_set_mouse(true);
+    reset_editor_state();
     ASSERT_EQ(mouse_open(), -1);
     init_menus();
     install_hooks();
     fresh_store("zero\n\tone one\nshort\n" + std::string(120, 'w') + "\nfour\n");
     redraw_window();
-    screen.reset();
     menu_view.bar_active = 0;
     screen.menubar_mode = 1;
   }
   void TearDown() override {
     mouse_close();
-    screen.reset();
-    menu_view.bar_active = 0;
-    menu_view = MenuView{};
+    reset_editor_state();
     reset_hooks();
     store_release();
     close_message_screen();
@@ -156,10 +154,10 @@ TEST_F(Mouse, LeftClicksInPromptsAndMenusBecomeKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    screen.menu_depth = static_cast<std::int16_t>(c.depth);
+    screen.menu_depth = c.depth;
     menu_view.bar_active = c.bar_active != 0;
-    screen.menubar_mode = static_cast<std::int16_t>(c.menubar);
-    screen.prompt_active = static_cast<std::int16_t>(c.prompt);
+    screen.menubar_mode = c.menubar != 0;
+    screen.prompt_active = c.prompt != 0;
     menu_view.box_open = static_cast<std::uint8_t>(c.box_open);
     menu_view.box_col = 6;
     menu_view.box_row = 2;
@@ -296,20 +294,20 @@ TEST_F(Mouse, AButtonPressedInAMenuNeitherDragsNorMarksOnceTheMenuHasClosed) {
 }
 
 TEST_F(Mouse, TypingHidesThePointerAndMovingTheMouseShowsIt) {
-  ASSERT_EQ(mouse_state, 1);
+  ASSERT_EQ(screen.mouse_state, 1);
   ASSERT_TRUE(mouse_pointer_shown());
   headless_push_key('a');
   EXPECT_EQ(poll_key(), 'a');
-  EXPECT_EQ(mouse_state, 2);
+  EXPECT_EQ(screen.mouse_state, 2);
   EXPECT_FALSE(mouse_pointer_shown());
   mouse_report(kNoButton + kMotion, false, 41, 12);  // off the centre, where the pointer starts
-  EXPECT_EQ(mouse_state, 1);
+  EXPECT_EQ(screen.mouse_state, 1);
   EXPECT_TRUE(mouse_pointer_shown());
   // Without a mouse nothing answers.
   mouse_close();
   headless_set_mouse(false);
   EXPECT_EQ(mouse_open(), 0);
-  EXPECT_EQ(mouse_state, 0);
+  EXPECT_EQ(screen.mouse_state, 0);
   click(kLeft, 2, 2);
   EXPECT_EQ(mouse_poll(), 0);
 }

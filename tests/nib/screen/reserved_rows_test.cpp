@@ -117,7 +117,7 @@ TEST_F(Rows, MessageCoversARowAndGivesItBack) {
   for (int row : {2, 1}) {
     SCOPED_TRACE("message row " + std::to_string(row));
     SetUp();
-    screen.message_row = static_cast<std::int16_t>(row);
+    screen.message_row = row;
     update_status();
     if (row == 2) write_row(2, "int main(void) {", 0x17);
     const std::string text = row_chars(row);
@@ -133,7 +133,7 @@ TEST_F(Rows, MessageCoversARowAndGivesItBack) {
     EXPECT_EQ(row_chars(row), text);
     EXPECT_EQ(row_attributes(row, {{0x17, 't'}, {0x07, 'w'}, {0x3F, 's'}, {0x34, 'h'}}), attributes);
     EXPECT_EQ(row_owner[1], LINE_STATUS);
-    EXPECT_EQ(message_claim, -1);
+    EXPECT_EQ(screen.message_claim, -1);
     TearDown();
   }
 }
@@ -142,7 +142,7 @@ TEST_F(Rows, FlashedMessageStaysUntilTheNextMessageRestoresTheRow) {
   update_status();  // the status line owns its row, as after start-up
   write_row(2, "text under it", 0x17);
   flash_message(MSG_COMPILED);
-  EXPECT_EQ(message_claim, -1);
+  EXPECT_EQ(screen.message_claim, -1);
   EXPECT_EQ(line_text[LINE_MESSAGE][0], '\0');
   update_status();
   EXPECT_EQ(row_chars(2), padded("Compilation successful"));

@@ -260,7 +260,7 @@ TEST_F(Editing, TheNewestNinetyNineDeletionsComeBackNewestFirst) {
   start(text);
   for (int i = 0; i < 100; ++i) delete_char();
   EXPECT_EQ(buffer_text(), "");
-  EXPECT_EQ(del_sizes.count, 99);
+  EXPECT_EQ(text_state.del_sizes.count, 99);
   for (int i = 0; i < 99; ++i) EXPECT_EQ(restore_deletion(), 1);
   EXPECT_EQ(buffer_text(), text.substr(1));  // the first deletion was pushed out
   EXPECT_EQ(restore_deletion(), 0);
@@ -273,13 +273,13 @@ TEST_F(Editing, DeletionBufferKeepsAtMost9999Characters) {
   start("x" + big + std::string(5000, 'a') + std::string(5000, 'b') + "z");
   delete_char();  // "x" kept
   delete_saved(kDeletionCapacity);  // too long to keep: made, not kept
-  EXPECT_EQ(del_sizes.count, 1);
-  EXPECT_EQ(std::string(del_text, del_end), "x");
+  EXPECT_EQ(text_state.del_sizes.count, 1);
+  EXPECT_EQ(std::string(text_state.del_text, text_state.del_end), "x");
   delete_saved(5000);  // fits beside the x
-  EXPECT_EQ(del_sizes.count, 2);
+  EXPECT_EQ(text_state.del_sizes.count, 2);
   delete_saved(5000);  // 5001 + 5000 would not: the older ones go
-  EXPECT_EQ(del_sizes.count, 1);
-  EXPECT_EQ(std::string(del_text, del_end), std::string(5000, 'b'));
+  EXPECT_EQ(text_state.del_sizes.count, 1);
+  EXPECT_EQ(std::string(text_state.del_text, text_state.del_end), std::string(5000, 'b'));
   EXPECT_EQ(buffer_text(), "z");
   EXPECT_EQ(restore_deletion(), 1);
   EXPECT_EQ(buffer_text(), std::string(5000, 'b') + "z");
@@ -304,7 +304,7 @@ TEST_F(Editing, RestoreRightAfterAReplacementTakesTheReplacementOut) {
   search_standin_replaced("NEW");
   EXPECT_EQ(restore_deletion(), 1);
   EXPECT_EQ(buffer_text(), "hello old world");
-  EXPECT_EQ(last_replacement_len, 0);
+  EXPECT_EQ(commands_state.last_replacement_len, 0);
   EXPECT_EQ(cursor(), 6);
   expect_consistent();
 }
@@ -494,8 +494,8 @@ TEST_F(Editing, RandomEditsMatchAModelOfTheTextAndTheDeletionBuffer) {
       ASSERT_EQ(window_problem(), "");
       std::string kept;
       for (const std::string& s : m.kept) kept += s;
-      ASSERT_EQ(std::string(del_text, del_end), kept);
-      ASSERT_EQ(del_sizes.count, static_cast<int>(m.kept.size()));
+      ASSERT_EQ(std::string(text_state.del_text, text_state.del_end), kept);
+      ASSERT_EQ(text_state.del_sizes.count, static_cast<int>(m.kept.size()));
       if (step % 50 == 0) {
         finish_drawing();
         ASSERT_EQ(screen_violation(), "");

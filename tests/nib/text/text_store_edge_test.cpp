@@ -201,7 +201,7 @@ TEST_F(TextStoreEdge, StoreInitReportsEveryFailedAllocation) {
     store_alloc_fail(n, 1);
     EXPECT_EQ(store_init(), 0);
     EXPECT_EQ(standin_log(), std::vector<std::string>{"error 18"});
-    EXPECT_EQ(del_text, nullptr);
+    EXPECT_EQ(text_state.del_text, nullptr);
     EXPECT_EQ(current_buffer.first_chunk, nullptr);
   }
   store_alloc_fail(7, 1);
@@ -212,7 +212,7 @@ TEST_F(TextStoreEdge, StoreInitReportsEveryFailedAllocation) {
     EXPECT_EQ(chunk_lengths(), std::vector<int>{0});
     expect_sound();
   }
-  EXPECT_EQ(del_end, del_text);
+  EXPECT_EQ(text_state.del_end, text_state.del_text);
 }
 
 }  // namespace

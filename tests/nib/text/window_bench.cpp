@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "nib/base/command_codes.h"
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
 #include "nib/core/dispatch.h"
@@ -70,14 +71,14 @@ Run run(int moves, bool typed_ahead) {
     for (KeyCode k : script) headless_push_key(k);
     next_key = script.size();
   }
-  draw_counts = DrawCounts{};
+  text_state.draw_counts = DrawCounts{};
   const auto start = Clock::now();
   for (int i = 0; i < moves; ++i) {
     const int v = get_input(INPUT_EDIT);
-    if (v < -61) dispatch_high(-v);
+    if (v < -kLastLowCommand) dispatch_high(-v);
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  Run r{seconds, static_cast<double>(draw_counts.rows) / moves, static_cast<double>(draw_counts.cells) / moves};
+  Run r{seconds, static_cast<double>(text_state.draw_counts.rows) / moves, static_cast<double>(text_state.draw_counts.cells) / moves};
   redraw_rows(REDRAW_FINISH, 0, 0);  // what typing ahead left undrawn
   return r;
 }

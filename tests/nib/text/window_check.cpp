@@ -5,6 +5,7 @@
 
 #include "nib/base/edit_buffer.h"
 #include "nib/base/settings.h"
+#include "nib/core/editor.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
 #include "nib/screen/reserved_rows.h"
@@ -62,9 +63,7 @@ std::int32_t newlines_before(const std::string& text, std::size_t offset) {
 
 void WindowTest::SetUp() {
   settings = kDefaultSettings;
-  screen.reset();
-  goal_col = 0;
-  redraw_first = redraw_last = 0;
+  reset_editor_state();
   headless_reset();
   video_use(&headless_video);
   ASSERT_EQ(display_open(), 1);
@@ -74,13 +73,12 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() {
   store_release();
   display_close();
-  screen.reset();
-  redraw_first = redraw_last = 0;
+  reset_editor_state();
 }
 
 void WindowTest::show(const std::string& text) {
   fresh_store(text);
-  goal_col = 0;
+  text_state.goal_col = 0;
   redraw_window();
 }
 

@@ -1,0 +1,5 @@
+#include "nib/commands/commands_state.h"
+
+namespace nib {
+CommandsState commands_state;
+}  // namespace nib
