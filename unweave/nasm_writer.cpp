@@ -703,6 +703,13 @@ void scan_records() {
   objmod.reclen = 0;
 }
 
+// The entries of a list of fixups or publics: one more than the last one's
+// position (a long list is not walked for it).
+template <typename Rec>
+int count_by_last(const list_node* tail) {
+  return tail ? static_cast<int>(static_cast<const Rec*>(tail->data)->order) + 1 : 0;
+}
+
 void prepare() {
   st = State{};
   std::memset(name_memo, 0, sizeof name_memo);  // the last module's names are gone
@@ -716,10 +723,10 @@ void prepare() {
   st.ncomm = objmod.extcount;
   st.comm = static_cast<Communal*>(mem_alloc_zero(sizeof(Communal) * (st.ncomm + 1)));
   st.ext_used = static_cast<std::uint8_t*>(mem_alloc_zero(st.ncomm + 1));
-  st.nfix = list_count(objmod.fixups);
+  st.nfix = count_by_last<fix_rec>(objmod.fixups_tail);
   st.fix_iterated = static_cast<std::uint8_t*>(mem_alloc_zero(st.nfix + 1));
   st.fix_done = static_cast<std::uint8_t*>(mem_alloc_zero(st.nfix + 1));
-  st.npub = list_count(objmod.publics);
+  st.npub = count_by_last<pub_rec>(objmod.publics_tail);
   st.pub_local = static_cast<std::uint8_t*>(mem_alloc_zero(st.npub + 1));
   for (int s = 1; s <= st.nsegs; ++s) st.segs[s].top = objmod.segs[s - 1].datatop;
   scan_records();
@@ -750,11 +757,15 @@ void prepare() {
 
   // One pass over the fixups (a long list, read from memory each time):
   // targets of fixups get labels, externals named by a fixup are kept by
-  // NASM, and each segment's fixups are counted.
+  // NASM, and each segment's fixups are counted, with their last offset.
+  std::vector<std::uint32_t> past(static_cast<std::size_t>(st.nsegs) + 1);  // one past it
   for (list_node* p = objmod.fixups; p; p = p->next) {
     auto* f = static_cast<fix_rec*>(p->data);
     NasmSeg* from = nseg(f->segidx);
-    if (from) ++from->nfixes;
+    if (from) {
+      ++from->nfixes;
+      past[f->segidx] = std::max(past[f->segidx], f->offset + 1);
+    }
     if (fix_target_method(f) == 2 && f->td <= st.ncomm) st.ext_used[f->td] = 1;
     if (fix_frame_method(f) == 2 && f->fd <= st.ncomm) st.ext_used[f->fd] = 1;
     if (fix_target_method(f) != 0 || fix_location(f) != 1 || f->targdisp) continue;
@@ -770,7 +781,8 @@ void prepare() {
   }
 
   // Where each segment's fixups start, in rising order, with the first
-  // fixup at each place.
+  // fixup at each place. They come in that order as a rule: then the one pass
+  // that lists them finds the places too.
   auto before = [](const fix_rec* a, const fix_rec* b) {
     return a->offset != b->offset ? a->offset < b->offset : a->order < b->order;
   };
@@ -779,26 +791,29 @@ void prepare() {
     NasmSeg& n = st.segs[s];
     n.first = static_cast<const fix_rec**>(mem_alloc(sizeof(fix_rec*) * (n.nfixes + 1)));
     n.nfixes = 0;
+    n.fixat = bits_new(past[static_cast<std::size_t>(s)]);
   }
   for (list_node* p = objmod.fixups; p; p = p->next) {
     auto* f = static_cast<fix_rec*>(p->data);
     NasmSeg* n = nseg(f->segidx);
     if (!n) continue;
-    if (n->nfixes && before(f, n->first[n->nfixes - 1])) unsorted[f->segidx] = 1;
+    if (n->nfixes) {
+      const fix_rec* last = n->first[n->nfixes - 1];
+      if (f->offset == last->offset) continue;  // a later fixup at the same place is never the first
+      if (f->offset < last->offset) unsorted[f->segidx] = 1;
+    }
     n->first[n->nfixes++] = f;
+    set_bit(n->fixat, f->offset);
   }
   for (int s = 1; s <= st.nsegs; ++s) {
     NasmSeg& n = st.segs[s];
-    if (unsorted[static_cast<std::size_t>(s)]) std::sort(n.first, n.first + n.nfixes, before);
-    n.fixat = bits_new(n.nfixes ? n.first[n.nfixes - 1]->offset + 1 : 0);
-    std::uint32_t places = 0;
-    for (std::uint32_t k = 0; k < n.nfixes; ++k) {
-      const fix_rec* f = n.first[k];
-      if (places && f->offset == n.first[places - 1]->offset) continue;
-      n.first[places++] = f;
-      set_bit(n.fixat, f->offset);
+    if (unsorted[static_cast<std::size_t>(s)]) {
+      std::sort(n.first, n.first + n.nfixes, before);
+      std::uint32_t places = 0;
+      for (std::uint32_t k = 0; k < n.nfixes; ++k)
+        if (places == 0 || n.first[k]->offset != n.first[places - 1]->offset) n.first[places++] = n.first[k];
+      n.nfixes = places;
     }
-    n.nfixes = places;
     std::uint32_t words = n.fixat.n / 64 + 1;
     n.fixrank = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * words));
     for (std::uint32_t w = 0, count = 0; w < words; ++w) {
