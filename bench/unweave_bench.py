@@ -7,7 +7,8 @@ calls) and a public every few hundred bytes. Prints the conversion time per
 MB, the growth from 1 to 4 MB, the time against objdump and ndisasm on the
 same code bytes, the peak memory against the object file's size, and the
 time of `unweave --nasm` (the NASM source) against the listing's, on these
-modules and on one of NASM-made code.
+modules and on one of NASM-made code: the two are run in turns, and the ratio
+is the median of the turns' ratios.
 
 usage: bench/unweave_bench.py [--instructions] [path-to-unweave]   (default build/bin/unweave)
 --instructions also counts the instructions of both runs under callgrind
@@ -179,18 +180,21 @@ def timed(cmd, runs=7):
     return best, peak
 
 
-def timed_pair(a, b, runs=15):
-    """Best wall times of two commands run in turns, so that both meet the same
-    load on a shared machine, and the peak resident size of the first."""
+def timed_pair(a, b, runs=21):
+    """Two commands run in turns, one right after the other, so that both meet
+    the same load on a shared machine: the best wall time of each, the median
+    of the ratios b / a of the turns, and the peak resident size of a."""
     ta = tb = None
     peak = 0
+    ratios = []
     for _ in range(runs):
         x, p = timed(a, runs=1)
         y, _ = timed(b, runs=1)
         ta = x if ta is None else min(ta, x)
         tb = y if tb is None else min(tb, y)
         peak = max(peak, p)
-    return ta, tb, peak
+        ratios.append(y / x)
+    return ta, tb, sorted(ratios)[runs // 2], peak
 
 
 def instructions(cmd):
@@ -224,20 +228,20 @@ def main():
         objpath, binpath = os.path.join(work, f"m{mb}.obj"), os.path.join(work, f"m{mb}.bin")
         open(objpath, "wb").write(obj)
         open(binpath, "wb").write(code)
-        t, tnasm, peak = timed_pair([exe, objpath], [exe, "--nasm", objpath])
+        t, tnasm, ratio, peak = timed_pair([exe, objpath], [exe, "--nasm", objpath])
         to, _ = timed(["objdump", "-D", "-b", "binary", "-m", "i8086", binpath], runs=3)
         tn, _ = timed(["ndisasm", "-b16", binpath], runs=3)
         results[mb] = t
         if count:
             counted.append(instruction_ratio(exe, objpath, f"{mb} MB"))
-        nasm_ratios.append(tnasm / t)
+        nasm_ratios.append(ratio)
         print(f"{mb:>4}M {len(obj):>10} {t:>10.3f} {t / mb:>7.3f} {to:>10.2f} {tn:>10.2f} "
-              f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f} {tnasm:>9.3f} {tnasm / t:>7.2f}x")
+              f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f} {tnasm:>9.3f} {ratio:>7.2f}x")
     print(f"time 4 MB / 1 MB: {results[4] / results[1]:.2f} (target at most 4.2)")
     print(f"--nasm / listing: at most {max(nasm_ratios):.2f} (target at most 1.5)")
     obj = make_nasm_module(work)
-    t, tnasm, _ = timed_pair([exe, obj], [exe, "--nasm", obj])
-    print(f"--nasm / listing on {os.path.getsize(obj)} bytes of NASM-made code: {tnasm / t:.2f} "
+    t, tnasm, ratio, _ = timed_pair([exe, obj], [exe, "--nasm", obj])
+    print(f"--nasm / listing on {os.path.getsize(obj)} bytes of NASM-made code: {ratio:.2f} "
           f"({tnasm:.3f} s against {t:.3f} s; target at most 1.5)")
     if count:
         counted.append(instruction_ratio(exe, obj, "NASM-made"))
