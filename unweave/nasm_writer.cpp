@@ -1061,7 +1061,9 @@ struct NasmForm {
 };
 static_assert(sizeof(NasmLine) == 64 && sizeof(NasmForm) == 64);
 
-constexpr std::uint32_t kNasmLineBits = 14;
+// 4096 of each, 256 KB: a larger table keeps more lines but, missing the
+// processor's nearer caches, costs more time than the decoding it saves.
+constexpr std::uint32_t kNasmLineBits = 12;
 struct LineCache {
   NasmLine lines[1u << kNasmLineBits];
   NasmForm forms[1u << kNasmLineBits];
