@@ -24,6 +24,10 @@ struct CommandsState {
   // The text the last replacement inserted; last_replacement_len is its
   // length while it is pending.
   std::string last_replacement;
+  // Where it was inserted: its offset and the buffer (0-4); Restore takes it
+  // out only there.
+  std::int32_t last_replacement_at = -1;
+  int last_replacement_buffer = -1;
 
   void reset() { *this = CommandsState{}; }
 };

@@ -14,7 +14,7 @@ int restore_deletion() {
   const EditBuffer& b = current_buffer;
   bool replacement_out = false;
   if (commands_state.last_replacement_len != 0) {
-    if (const int n = undo_replacement_check(); n > 0) {
+    if (const int n = undo_replacement_check(b.cursor); n > 0) {
       text_delete(n, nullptr);
       commands_state.last_replacement_len = 0;
       replacement_out = true;

@@ -6,6 +6,7 @@
 #include <array>
 #include <type_traits>
 
+#include "nib/build/compile.h"
 #include "nib/commands/blocks.h"
 #include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
@@ -14,10 +15,14 @@
 #include "nib/commands/macro_file.h"
 #include "nib/commands/macros.h"
 #include "nib/commands/marks.h"
+#include "nib/commands/print_command.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
+#include "nib/commands/search_commands.h"
+#include "nib/config/help_viewer.h"
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
+#include "nib/files/dos_command.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
@@ -40,6 +45,10 @@ int unassigned(int) { return show_error(MSG_NOT_IMPLEMENTED); }
 
 // A command whose part of the editor is not built yet: the same message.
 int not_built(int) { return show_error(MSG_NOT_IMPLEMENTED); }
+
+// F1: the page of the command running or the item highlighted when the key
+// came, which is why the dispatcher leaves the topic as it is for it.
+int help_command() { return help_show(screen.help_topic); }
 
 // Runs F with the command code when it takes one, else without.
 template <auto F>
@@ -74,18 +83,18 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_SEQ_SET, call<seq_set_command>},
     {CMD_COMMENT, not_built},
     {CMD_AUTO_INDENT, call<auto_indent_command>},
-    {CMD_COMPILE, not_built},
-    {CMD_DEBUG, not_built},
-    {CMD_MAKE, not_built},
+    {CMD_COMPILE, call<compile_command>},
+    {CMD_DEBUG, call<exit_command>},
+    {CMD_MAKE, call<exit_command>},
     {CMD_COMPARE, call<compare_command>},
-    {CMD_SYSTEM, not_built},
+    {CMD_SYSTEM, call<system_command>},
     {CMD_UNASSIGNED_22, unassigned},
-    {CMD_FIND, not_built},
-    {CMD_FIND_CASE, not_built},
-    {CMD_REPLACE, not_built},
-    {CMD_REPLACE_GLOBAL, not_built},
-    {CMD_SEARCH_ASK, not_built},
-    {CMD_REPLACE_ASK, not_built},
+    {CMD_FIND, call<find_command>},
+    {CMD_FIND_CASE, call<find_command>},
+    {CMD_REPLACE, call<replace_command>},
+    {CMD_REPLACE_GLOBAL, call<replace_global_command>},
+    {CMD_SEARCH_ASK, call<find_with_options_command>},
+    {CMD_REPLACE_ASK, call<find_with_options_command>},
     {CMD_MACRO_WRITE, call<macro_write_command>},
     {CMD_MACRO_READ, call<macro_read_command>},
     {CMD_MACRO_REPEAT, call<macro_repeat_command>},
@@ -97,7 +106,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_GOTO_LINE, call<goto_line_command>},
     {CMD_INDENT, not_built},
     {CMD_OUTDENT, not_built},
-    {CMD_PRINT, not_built},
+    {CMD_PRINT, call<print_command>},
     {CMD_FORMAT, not_built},
     {CMD_TABS_TO_SPACES, not_built},
     {CMD_SPACES_TO_TABS, not_built},
@@ -178,9 +187,9 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_DELETE_EOL, call<delete_eol_command>},
     {CMD_DELETE_LINE, call<delete_line_command>},
     {CMD_BLOCK_DELETE, call<delete_block>},
-    {CMD_SEARCH_NEXT, not_built},
-    {CMD_SEARCH_LAST, not_built},
-    {CMD_SEARCH_AGAIN, not_built},
+    {CMD_SEARCH_NEXT, call<search_on_command>},
+    {CMD_SEARCH_LAST, call<search_on_command>},
+    {CMD_SEARCH_AGAIN, call<search_on_command>},
     {CMD_RESTORE, call<restore_deletion>},
     {CMD_BUFFER_1, call<buffer_command>},
     {CMD_BUFFER_2, call<buffer_command>},
@@ -209,7 +218,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_MACRO_PLAY_7, call<macro_play_command>},
     {CMD_MACRO_PLAY_8, call<macro_play_command>},
     {CMD_MACRO_PLAY_9, call<macro_play_command>},
-    {CMD_HELP, not_built},
+    {CMD_HELP, call<help_command>},
 }};
 
 constexpr bool routes_in_order() {
@@ -223,7 +232,7 @@ static_assert(routes_in_order(), "entry i of the dispatch table runs code i");
 // Runs `code` with help_topic at its page, then puts the topic back.
 int run_with_help(int code, bool in_table) {
   const int saved = screen.help_topic;
-  screen.help_topic = command_help_page(code);
+  if (code != CMD_HELP) screen.help_topic = command_help_page(code);
   const int result = in_table ? kRoutes[static_cast<std::size_t>(code)].run(code) : unassigned(code);
   screen.help_topic = saved;
   return result;

@@ -96,6 +96,9 @@ void draw_pending_rows();
 // Moves the cursor to `p`, whose line is `line_delta` lines from the
 // cursor's line (as pos_seek counts it), keeping p's column.
 void goto_pos(TextPos p, std::int32_t line_delta);
+// The same for a caller that knows p's offset, `p_offset`: nothing walks
+// the chunk list to count it (a search far into a long text).
+void goto_pos(TextPos p, std::int32_t p_offset, std::int32_t line_delta);
 
 // ---------------------------------------------------------------------------
 // Line commands, each the whole of its command (result: the command's).

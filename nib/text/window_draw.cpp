@@ -33,12 +33,29 @@ void draw_cell(int ch) {
   if (col < right_col()) move_cursor(col + 1, row);
 }
 
+// The offset of `p`, the start of the line on window row `row`, counted
+// from the cursor's over the rows between them (the window holds both), so
+// that a redraw far into a long text does not walk the chunks from its
+// start; from the start only when the rows disagree.
+std::int32_t row_offset(TextPos p, int row) {
+  const EditBuffer& b = current_buffer;
+  if (b.cursor_row < top_row() || b.cursor_row > bottom_row()) return pos_offset(p);
+  TextPos q = b.cursor;
+  std::int32_t x = b.cursor_offset - pos_line_start(q);
+  for (int r = b.cursor_row; r < row && !at_text_end(q); ++r) x += pos_next_line(q);
+  for (int r = b.cursor_row; r > row && !at_text_start(q); --r) {
+    pos_step(q, -1);
+    x -= 1 + pos_line_start(q);
+  }
+  return q.chunk == p.chunk && q.ptr == p.ptr ? x : pos_offset(p);
+}
+
 // The start of the text line shown on screen row `row`, and its offset when
 // the marked block is highlighted (0 otherwise: nothing needs it).
 TextPos row_start(int row, std::int32_t* offset) {
   TextPos p = current_buffer.top;
   for (int r = top_row(); r < row && !at_text_end(p); ++r) pos_next_line(p);
-  *offset = block_shown() ? pos_offset(p) : 0;
+  *offset = block_shown() ? row_offset(p, row) : 0;
   return p;
 }
 

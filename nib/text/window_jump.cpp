@@ -50,6 +50,13 @@ void goto_pos(TextPos p, std::int32_t line_delta) {
   place_cursor_line(line_delta);
 }
 
+void goto_pos(TextPos p, std::int32_t p_offset, std::int32_t line_delta) {
+  EditBuffer& b = current_buffer;
+  b.cursor_offset = p_offset;
+  b.cursor = p;
+  place_cursor_line(line_delta);
+}
+
 void goto_offset(std::int32_t x) {
   EditBuffer& b = current_buffer;
   if (b.length == 0) return;

@@ -1,8 +1,11 @@
 // The key-tap spies: see standins.h.
 #include "tests/nib/standins.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 
+#include "nib/base/edit_buffer.h"
 #include "nib/build/tool_requests.h"
 #include "nib/commands/search.h"
 #include "nib/screen/key_taps.h"
@@ -101,8 +104,12 @@ void close_standin_answers(int make, int debug) {
 }
 
 void search_standin_replaced(const char* text) {
-  commands_state.last_replacement = text;
-  commands_state.last_replacement_len = static_cast<int>(commands_state.last_replacement.size());
+  CommandsState& cs = commands_state;
+  cs.last_replacement = text;
+  cs.last_replacement_len = static_cast<int>(cs.last_replacement.size());
+  cs.last_replacement_at = current_buffer.cursor_offset - cs.last_replacement_len;
+  cs.last_replacement_buffer = current_index;
+  search_state.backward = false;
 }
 
 }  // namespace nib

@@ -2,7 +2,7 @@
 // given entries, a key-log replay that gives the given keys, and recording
 // into a macro and a key log, installed over the stand-in taps of
 // nib/screen/key_taps.h; the answers of the tool requests, which then note
-// their calls in standin_log; the last replacement search made.
+// their calls in standin_log; the last replacement a search made.
 #pragma once
 
 #include <vector>
@@ -29,7 +29,8 @@ void macro_standin_playing(int playing);
 // "make request" or "debug request".
 void close_standin_answers(int make_result, int debug_result);
 
-// `text` was the last replacement (an empty text: none pending).
+// `text` was the last replacement, made searching forward: it stands just
+// before the cursor (an empty text: none pending).
 void search_standin_replaced(const char* text);
 
 }  // namespace nib

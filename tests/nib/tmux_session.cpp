@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -57,15 +58,29 @@ std::string run_and_report(const std::string& dir, const std::string& command) {
 TmuxSession::TmuxSession(const std::string& command, int cols, int rows, const std::string& term) {
   static int count = 0;
   socket_ = "nib-test-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+  // A home of its own: a user's settings do not reach the program, and what
+  // an editor ended by the server's end leaves in its home (a recovery file
+  // whose directory a test has already removed) goes with the session
+  // instead of stopping every later editor at start-up.
+  char home[] = "/tmp/nib-home-XXXXXX";
+  if (mkdtemp(home) != nullptr) home_ = home;
+  const std::string with_home =
+      home_.empty() ? command : "export HOME=" + shell_quote(home_) + "; unset XDG_CONFIG_HOME; " + command;
   std::string start = "start-server \\; set -g default-terminal " + shell_quote(term) +
                       " \\; set -g remain-on-exit on \\; set -g history-limit 0" +
                       " \\; new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-                      shell_quote(command) + " \\; set -g status off";
+                      shell_quote(with_home) + " \\; set -g status off";
   tmux(start);
   ok_ = query("#{session_name}") != "";
 }
 
-TmuxSession::~TmuxSession() { tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+  tmux("kill-server");
+  if (home_.empty()) return;
+  // An editor given SIGHUP writes its recovery file on the way out.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::filesystem::remove_all(home_);
+}
 
 std::string TmuxSession::tmux(const std::string& args) {
   return run("tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null");

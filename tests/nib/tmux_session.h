@@ -40,6 +40,7 @@ class TmuxSession {
 
  private:
   std::string socket_;
+  std::string home_;  // the program's HOME, removed with the session
   bool ok_ = false;
 };
 

@@ -4,9 +4,7 @@
 // same job done by standard tools on the same file in the same run, and the
 // peak memory.
 //   build/bin/file_bench [megabytes] [directory]     (default 100, /tmp)
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,10 +23,10 @@
 #include "nib/screen/screen_state.h"
 #include "nib/text/text_store.h"
 #include "nib/text/window.h"
-
-extern char** environ;
+#include "tests/nib/timed_run.h"
 
 using namespace nib;
+using nib::test::run_timed;
 
 namespace {
 
@@ -74,17 +72,6 @@ void write_source_file(const std::string& path, std::size_t bytes) {
     written += piece.size();
   }
   std::fclose(f);
-}
-
-// Runs a shell line; its wall time in seconds.
-double run_timed(const std::string& line) {
-  const char* argv[] = {"sh", "-c", line.c_str(), nullptr};
-  const auto start = Clock::now();
-  pid_t pid;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return seconds_since(start);
 }
 
 double best_of(int n, const std::string& line) {

@@ -300,7 +300,8 @@ TEST_F(Editing, RestoreKeepsTheDeletionBufferAcrossBuffers) {
 TEST_F(Editing, RestoreRightAfterAReplacementTakesTheReplacementOut) {
   start("hello old world", 6);
   delete_saved(3);  // as a replacement deletes the found text...
-  insert_or_report("NEW", 3);  // ...and inserts its own
+  insert_or_report("NEW", 3);  // ...and inserts its own, the cursor after it
+  for (int i = 0; i < 3; ++i) cursor_right();
   search_standin_replaced("NEW");
   EXPECT_EQ(restore_deletion(), 1);
   EXPECT_EQ(buffer_text(), "hello old world");
