@@ -7,12 +7,16 @@ calls) and a public every few hundred bytes. Prints the conversion time per
 MB, the growth from 1 to 4 MB, the time against objdump and ndisasm on the
 same code bytes, the peak memory against the object file's size, and the
 time of `unweave --nasm` (the NASM source) against the listing's, on these
-modules and on one of NASM-made code.
+modules and on one of NASM-made code: the two are run in turns, and the ratio
+is the median of the turns' ratios.
 
-usage: bench/unweave_bench.py [path-to-unweave]   (default build/bin/unweave)
+usage: bench/unweave_bench.py [--instructions] [path-to-unweave]   (default build/bin/unweave)
+--instructions also counts the instructions of both runs under callgrind
+(valgrind), a figure the load on a shared machine does not move.
 """
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -176,33 +180,73 @@ def timed(cmd, runs=7):
     return best, peak
 
 
+def timed_pair(a, b, runs=21):
+    """Two commands run in turns, one right after the other, so that both meet
+    the same load on a shared machine: the best wall time of each, the median
+    of the ratios b / a of the turns, and the peak resident size of a."""
+    ta = tb = None
+    peak = 0
+    ratios = []
+    for _ in range(runs):
+        x, p = timed(a, runs=1)
+        y, _ = timed(b, runs=1)
+        ta = x if ta is None else min(ta, x)
+        tb = y if tb is None else min(tb, y)
+        peak = max(peak, p)
+        ratios.append(y / x)
+    return ta, tb, sorted(ratios)[runs // 2], peak
+
+
+def instructions(cmd):
+    """Instructions the command executes, counted by callgrind."""
+    p = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"] + cmd,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    m = re.search(r"refs:\s+([\d,]+)", p.stderr)
+    if p.returncode != 0 or not m:
+        sys.exit(f"callgrind failed on {cmd}: {p.stderr[-300:]}")
+    return int(m.group(1).replace(",", ""))
+
+
+def instruction_ratio(exe, obj, label):
+    lst, nasm = instructions([exe, obj]), instructions([exe, "--nasm", obj])
+    return f"instructions {label}: listing {lst:,}, --nasm {nasm:,}: {nasm / lst:.2f} (target at most 1.5)"
+
+
 def main():
-    exe = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else "build/bin/unweave")
+    args = sys.argv[1:]
+    count = "--instructions" in args
+    args = [a for a in args if a != "--instructions"]
+    exe = os.path.realpath(args[0] if args else "build/bin/unweave")
     work = tempfile.mkdtemp()
     results = {}
     print(f"{'size':>5} {'obj bytes':>10} {'unweave s':>10} {'s/MB':>7} {'objdump s':>10} {'ndisasm s':>10} "
           f"{'vs objdump':>10} {'vs ndisasm':>10} {'peak/obj':>8} {'--nasm s':>9} {'nasm/lst':>8}")
     nasm_ratios = []
+    counted = []  # lines of instruction counts, printed after the times
     for mb in (1, 2, 4):
         obj, code = make_module(mb)
         objpath, binpath = os.path.join(work, f"m{mb}.obj"), os.path.join(work, f"m{mb}.bin")
         open(objpath, "wb").write(obj)
         open(binpath, "wb").write(code)
-        t, peak = timed([exe, objpath])
+        t, tnasm, ratio, peak = timed_pair([exe, objpath], [exe, "--nasm", objpath])
         to, _ = timed(["objdump", "-D", "-b", "binary", "-m", "i8086", binpath], runs=3)
         tn, _ = timed(["ndisasm", "-b16", binpath], runs=3)
-        tnasm, _ = timed([exe, "--nasm", objpath])
         results[mb] = t
-        nasm_ratios.append(tnasm / t)
+        if count:
+            counted.append(instruction_ratio(exe, objpath, f"{mb} MB"))
+        nasm_ratios.append(ratio)
         print(f"{mb:>4}M {len(obj):>10} {t:>10.3f} {t / mb:>7.3f} {to:>10.2f} {tn:>10.2f} "
-              f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f} {tnasm:>9.3f} {tnasm / t:>7.2f}x")
+              f"{to / t:>9.1f}x {tn / t:>9.1f}x {peak / len(obj):>8.2f} {tnasm:>9.3f} {ratio:>7.2f}x")
     print(f"time 4 MB / 1 MB: {results[4] / results[1]:.2f} (target at most 4.2)")
     print(f"--nasm / listing: at most {max(nasm_ratios):.2f} (target at most 1.5)")
     obj = make_nasm_module(work)
-    t, _ = timed([exe, obj])
-    tnasm, _ = timed([exe, "--nasm", obj])
-    print(f"--nasm / listing on {os.path.getsize(obj)} bytes of NASM-made code: {tnasm / t:.2f} "
+    t, tnasm, ratio, _ = timed_pair([exe, obj], [exe, "--nasm", obj])
+    print(f"--nasm / listing on {os.path.getsize(obj)} bytes of NASM-made code: {ratio:.2f} "
           f"({tnasm:.3f} s against {t:.3f} s; target at most 1.5)")
+    if count:
+        counted.append(instruction_ratio(exe, obj, "NASM-made"))
+    for line in counted:
+        print(line)
     print("targets: unweave at least 25x faster than objdump and 12x faster than ndisasm; peak memory under 8x the object")
 
 

@@ -200,6 +200,23 @@ struct Writer {
     exact = false;
     return nullptr;
   }
+  // A 16-bit field at `at` holding v, written at p in the form h:
+  // symbolically when a fixup lies on it; `symbolic` says which.
+  char* field16(char* p, NasmHole h, std::uint32_t at, std::uint16_t v, bool* symbolic = nullptr) {
+    ++ins.holes;
+    ins.hole = h;
+    ins.hole_at = at;
+    ins.hole_text = p;
+    char* end = nullptr;
+    if (nasm_has_fixup(at)) {
+      field(at, h.kind);
+      end = nasm_field_text(h, at, v, true, p);
+      if (!end) exact = false;
+    }
+    if (symbolic) *symbolic = end != nullptr;
+    if (!end) end = nasm_field_text(h, at, v, false, p);
+    return ins.hole_end = end;
+  }
 };
 
 char* number(char* p, unsigned v) { return nasm_number(p, v); }
@@ -237,10 +254,7 @@ char* memory_operand(Writer& w, const Operand& x, bool sized, char* p) {
     *p++ = ':';
   }
   if (x.kind == OperandKind::ADDRESS) {
-    if (char* end = w.symbolic(p, x.field, NasmField::DISP16))
-      p = end;
-    else
-      p = number(p, x.value);
+    p = w.field16(p, {NasmFieldForm::NUMBER, 0, NasmField::DISP16}, x.field, x.value);
     *p++ = ']';
     return p;
   }
@@ -250,19 +264,15 @@ char* memory_operand(Writer& w, const Operand& x, bool sized, char* p) {
     *p++ = ']';
     return p;
   }
-  // The displacement follows the opcode and the ModRM byte.
-  std::uint32_t at = w.in.offset + 2;
   if (x.disp_size == 2) {
-    char* sym = put(p, base);
-    *sym++ = '+';
-    if (char* end = w.symbolic(sym, at, NasmField::DISP16)) {
-      *end++ = ']';
-      return end;
-    }
+    // The displacement follows the opcode and the ModRM byte.
+    p = w.field16(p, {NasmFieldForm::BASED, static_cast<std::uint8_t>(x.reg & 7), NasmField::DISP16},
+                  w.in.offset + 2, x.value);
+    *p++ = ']';
+    return p;
   }
   int v = static_cast<std::int16_t>(x.value);
-  if (x.disp_size == 1 && v == 0 && x.reg != 6) p = put(p, kByte);   // NASM would leave it out
-  if (x.disp_size == 2 && v >= -128 && v <= 127) p = put(p, kWord);  // NASM would take a byte
+  if (v == 0 && x.reg != 6) p = put(p, kByte);  // NASM would leave it out
   p = put(p, base);
   if (v >= 0) *p++ = '+';
   p = signed_number(p, v);
@@ -289,24 +299,28 @@ char* operand(Writer& w, const Operand& x, bool sized, char* p) {
         if (in.opcode == 0x83 || in.opcode == 0x6A) return signed_number(put(p, kByte), static_cast<std::int8_t>(x.value & 0xFF));
         return number(p, x.value & 0xFF);
       }
-      if (char* end = w.symbolic(p, x.field, NasmField::IMM16)) return end;
       // where NASM has a sign-extended byte form, the word form is asked for
       std::uint8_t op = in.opcode;
-      if ((op < 0x40 && (op & 7) == 5) || op == 0x81 || op == 0x68) p = put(p, kStrictWord);
-      return number(p, x.value);
+      bool strict = (op < 0x40 && (op & 7) == 5) || op == 0x81 || op == 0x68;
+      return w.field16(p, {strict ? NasmFieldForm::STRICT : NasmFieldForm::NUMBER, 0, NasmField::IMM16}, x.field,
+                       x.value);
     }
     case OperandKind::SHORT_TARGET:
       w.ins.placed = true;
       w.ins.target_size = 1;
       if (in.mnemonic == Mnemonic::JMP_SHORT || (in.opcode >= 0x70 && in.opcode <= 0x7F)) p = put(p, kShort);
       return target(w, p, x.value);
-    case OperandKind::NEAR_TARGET:
+    case OperandKind::NEAR_TARGET: {
       w.ins.placed = true;
       w.ins.target_size = 2;
       p = put(p, kNear);
-      if (char* end = w.symbolic(p, x.field, NasmField::REL16)) return end;
-      return target(w, p, x.field + 2 + x.value);
+      bool symbolic;
+      char* end = w.field16(p, {NasmFieldForm::NEAR, 0, NasmField::REL16}, x.field, x.value, &symbolic);
+      if (!symbolic) w.ins.target_text = p, w.ins.target_end = end;
+      return end;
+    }
     case OperandKind::FAR_TARGET: {
+      w.ins.holes += 2;
       if (char* end = w.symbolic(put(p, kFar), x.field, NasmField::FAR)) {
         w.field(x.field + 2, NasmField::FAR);  // the segment word goes with the offset
         return end;
@@ -387,6 +401,8 @@ void reset(NasmInsn& ins) {
   ins.target_text = ins.target_end = nullptr;
   ins.target_size = 0;
   ins.fields = 0;
+  ins.holes = 0;
+  ins.hole_text = ins.hole_end = nullptr;
 }
 
 constexpr Piece kWaitName = piece("fwait"), kLock = piece("lock"), kRepne = piece("repne"), kRep = piece("rep"),
@@ -434,6 +450,27 @@ char* nasm_decode(std::uint32_t o, NasmInsn& ins, char* p) {
   char* end = decode_plain(o, next, nullptr, ins, &memory, p);
   if (ins.length == 0) ins.length = 1;
   return end;
+}
+
+char* nasm_field_text(const NasmHole& h, std::uint32_t at, std::uint16_t v, bool fixup, char* p) {
+  if (fixup) {
+    if (h.form == NasmFieldForm::BASED) {
+      p = put(p, kBase[h.base & 7]);
+      *p++ = '+';
+    }
+    return nasm_fixup_operand(at, h.kind, p);
+  }
+  switch (h.form) {
+    case NasmFieldForm::NUMBER: return number(p, v);
+    case NasmFieldForm::STRICT: return number(put(p, kStrictWord), v);
+    case NasmFieldForm::NEAR: return nasm_target(p, at + 2 + v);
+    case NasmFieldForm::BASED: break;
+  }
+  int d = static_cast<std::int16_t>(v);
+  if (d >= -128 && d <= 127) p = put(p, kWord);  // NASM would take a byte
+  p = put(p, kBase[h.base & 7]);
+  if (d >= 0) *p++ = '+';
+  return signed_number(p, d);
 }
 
 char* nasm_target(char* p, std::uint32_t to) {

@@ -20,6 +20,22 @@ enum class NasmField : std::uint8_t {
   FAR,     // the offset and segment words of a far call or jump
 };
 
+// How an instruction writes a 16-bit field of its bytes when no fixup lies
+// on it (with one, the field is the fixup's symbolic text, after the base
+// register of a memory operand).
+enum class NasmFieldForm : std::uint8_t {
+  NUMBER,  // the number
+  STRICT,  // "strict word " and the number: NASM has a byte form
+  BASED,   // base register and signed displacement, "word " where a byte would do
+  NEAR,    // the target of a near branch that ends after the field
+};
+
+struct NasmHole {
+  NasmFieldForm form;
+  std::uint8_t base;  // BASED: the ModRM r/m field
+  NasmField kind;
+};
+
 struct NasmInsn {
   unsigned length = 0;       // bytes, at least 1
   bool exact = false;        // NASM assembles the text into these bytes
@@ -30,6 +46,14 @@ struct NasmInsn {
   unsigned fields = 0;       // 16-bit fields that may carry a fixup
   std::uint32_t field_at[2]; // their offsets in the segment
   NasmField field_kind[2];
+  // The 16-bit fields whose text is a number or a fixup (a far pointer
+  // counts two), and where the text of the last one stands: the rest of the
+  // text follows from the other bytes alone.
+  unsigned holes = 0;
+  NasmHole hole;
+  std::uint32_t hole_at;       // its offset in the segment
+  char* hole_text = nullptr;
+  char* hole_end = nullptr;
 };
 
 // Room the text of one instruction takes at most, with the slack of the
@@ -61,6 +85,11 @@ inline std::uint8_t nasm_byte(std::uint32_t o) { return nasm_iterated(o) ? nasm_
 // answers its end, or null when there is none, and the caller writes
 // `$$ + offset`.
 char* nasm_label_at(std::uint32_t o, char* p);
+
+// The text of the 16-bit field at `at` of the current segment holding v,
+// written at p in the form h: with `fixup`, the fixup on it symbolically (null
+// when NASM cannot write that one), else its number. Answers the end.
+char* nasm_field_text(const NasmHole& h, std::uint32_t at, std::uint16_t v, bool fixup, char* p);
 
 // A near or short branch target: a label of this segment, or $$ + offset;
 // written at p, answers the end.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include <strings.h>
 
@@ -338,6 +339,7 @@ char* frame_text(char* p, unsigned method, unsigned datum) {
 }
 
 std::uint16_t field_word(std::uint32_t at) {
+  if (!nasm_iter_set) return image_word(at);
   return static_cast<std::uint16_t>(nasm_byte(at) | nasm_byte(at + 1) << 8);
 }
 
@@ -441,6 +443,51 @@ bool far_segment_matches(const fix_rec* f, std::uint32_t at) {
   unsigned group = group_of(f->td);
   if (group) return gm == 1 && g->td == group && gf == 1 && g->fd == group;
   return gm == 0 && g->td == f->td && gf == 0 && g->fd == f->td;
+}
+
+// The texts of the fixups on instruction fields, kept by what decides them
+// (the fixup's methods and data, the field's word and kind, the segment it is
+// in): code names the same few targets over and over. A text is kept for
+// the module it was made in only.
+struct FixupText {
+  std::uint64_t what;   // lcfd, frame datum, target datum, target displacement
+  std::uint32_t where;  // the field's word and kind
+  std::uint32_t module; // 0: empty slot
+  std::uint16_t seg;
+  std::uint8_t n;
+  char text[45];        // with the fields above, 64 bytes
+};
+static_assert(sizeof(FixupText) == 64);
+struct FixupMemo {
+  FixupText texts[1024];
+  std::uint32_t module;  // the current module's number, from 1
+  void reset() {
+    if (module) std::memset(this, 0, sizeof *this);
+  }
+};
+FixupMemo fixup_memo;
+
+// fixup_expression for an instruction's field, through the memo.
+char* field_fixup(const fix_rec* f, std::uint32_t at, NasmField kind, char* p) {
+  std::uint64_t what = f->lcfd | std::uint64_t{f->fd} << 16 | std::uint64_t{f->td} << 32 |
+                       std::uint64_t{f->targdisp} << 48;
+  std::uint32_t where = field_word(at) | static_cast<std::uint32_t>(kind) << 16;
+  FixupText& m = fixup_memo.texts[((what ^ where * 0xFF51AFD7ED558CCDu) * 0x9E3779B97F4A7C15u) >> 54];
+  if (m.module == fixup_memo.module && m.what == what && m.where == where && m.seg == st.seg) {
+    std::memcpy(p, m.text, sizeof m.text);
+    return p + m.n;
+  }
+  const char* why;
+  char* end = fixup_expression(f, at, kind, false, p, &why);
+  if (end && static_cast<std::size_t>(end - p) <= sizeof m.text) {
+    m.what = what;
+    m.where = where;
+    m.module = fixup_memo.module;
+    m.seg = static_cast<std::uint16_t>(st.seg);
+    m.n = static_cast<std::uint8_t>(end - p);
+    std::memcpy(m.text, p, sizeof m.text);  // p has that much room
+  }
+  return end;
 }
 
 // ------------------------------------------------------------------ scan
@@ -656,9 +703,17 @@ void scan_records() {
   objmod.reclen = 0;
 }
 
+// The entries of a list of fixups or publics: one more than the last one's
+// position (a long list is not walked for it).
+template <typename Rec>
+int count_by_last(const list_node* tail) {
+  return tail ? static_cast<int>(static_cast<const Rec*>(tail->data)->order) + 1 : 0;
+}
+
 void prepare() {
   st = State{};
   std::memset(name_memo, 0, sizeof name_memo);  // the last module's names are gone
+  ++fixup_memo.module;                           // and so are the texts of its fixups
   st.nsegs = objmod.segmenttop;
   st.ngroups = objmod.grouptop;
   st.group_writable = static_cast<std::uint8_t*>(mem_alloc_zero(st.ngroups + 1));
@@ -668,10 +723,10 @@ void prepare() {
   st.ncomm = objmod.extcount;
   st.comm = static_cast<Communal*>(mem_alloc_zero(sizeof(Communal) * (st.ncomm + 1)));
   st.ext_used = static_cast<std::uint8_t*>(mem_alloc_zero(st.ncomm + 1));
-  st.nfix = list_count(objmod.fixups);
+  st.nfix = count_by_last<fix_rec>(objmod.fixups_tail);
   st.fix_iterated = static_cast<std::uint8_t*>(mem_alloc_zero(st.nfix + 1));
   st.fix_done = static_cast<std::uint8_t*>(mem_alloc_zero(st.nfix + 1));
-  st.npub = list_count(objmod.publics);
+  st.npub = count_by_last<pub_rec>(objmod.publics_tail);
   st.pub_local = static_cast<std::uint8_t*>(mem_alloc_zero(st.npub + 1));
   for (int s = 1; s <= st.nsegs; ++s) st.segs[s].top = objmod.segs[s - 1].datatop;
   scan_records();
@@ -700,46 +755,20 @@ void prepare() {
 
   for (int e = 1; e <= st.ncomm; ++e) st.comm[e].writable = ext_at(static_cast<unsigned>(e)) && writable_name(ext_name(static_cast<unsigned>(e)));
 
-  // Where each segment's fixups start, in rising order, with the first
-  // fixup at each place.
-  for (list_node* p = objmod.fixups; p; p = p->next)
-    if (NasmSeg* n = nseg(static_cast<fix_rec*>(p->data)->segidx)) ++n->nfixes;
-  for (int s = 1; s <= st.nsegs; ++s) {
-    NasmSeg& n = st.segs[s];
-    n.first = static_cast<const fix_rec**>(mem_alloc(sizeof(fix_rec*) * (n.nfixes + 1)));
-    n.nfixes = 0;
-  }
+  // One pass over the fixups (a long list, read from memory each time):
+  // targets of fixups get labels, externals named by a fixup are kept by
+  // NASM, and each segment's fixups are counted, with their last offset.
+  std::vector<std::uint32_t> past(static_cast<std::size_t>(st.nsegs) + 1);  // one past it
   for (list_node* p = objmod.fixups; p; p = p->next) {
     auto* f = static_cast<fix_rec*>(p->data);
-    if (NasmSeg* n = nseg(f->segidx)) n->first[n->nfixes++] = f;
-  }
-  auto before = [](const fix_rec* a, const fix_rec* b) {
-    return a->offset != b->offset ? a->offset < b->offset : a->order < b->order;
-  };
-  for (int s = 1; s <= st.nsegs; ++s) {
-    NasmSeg& n = st.segs[s];
-    if (!std::is_sorted(n.first, n.first + n.nfixes, before)) std::sort(n.first, n.first + n.nfixes, before);
-    std::uint32_t places = 0;
-    for (std::uint32_t k = 0; k < n.nfixes; ++k)
-      if (places == 0 || n.first[k]->offset != n.first[places - 1]->offset) n.first[places++] = n.first[k];
-    n.nfixes = places;
-    n.fixat = bits_new(places ? n.first[places - 1]->offset + 1 : 0);
-    for (std::uint32_t k = 0; k < places; ++k) set_bit(n.fixat, n.first[k]->offset);
-    std::uint32_t words = n.fixat.n / 64 + 1;
-    n.fixrank = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * words));
-    for (std::uint32_t w = 0, count = 0; w < words; ++w) {
-      n.fixrank[w] = count;
-      count += ones(n.fixat.w[w]);
+    NasmSeg* from = nseg(f->segidx);
+    if (from) {
+      ++from->nfixes;
+      past[f->segidx] = std::max(past[f->segidx], f->offset + 1);
     }
-  }
-
-  // Targets of fixups get labels; externals named by a fixup are kept by NASM.
-  for (list_node* p = objmod.fixups; p; p = p->next) {
-    auto* f = static_cast<fix_rec*>(p->data);
     if (fix_target_method(f) == 2 && f->td <= st.ncomm) st.ext_used[f->td] = 1;
     if (fix_frame_method(f) == 2 && f->fd <= st.ncomm) st.ext_used[f->fd] = 1;
     if (fix_target_method(f) != 0 || fix_location(f) != 1 || f->targdisp) continue;
-    NasmSeg* from = nseg(f->segidx);
     if (!from || f->offset + 1 >= 0x10000) continue;
     enter_segment(f->segidx);
     std::uint16_t d = field_word(f->offset);
@@ -749,6 +778,48 @@ void prepare() {
     if (!fix_segment_relative(f) && op != 0xE8 && op != 0xE9) d = static_cast<std::uint16_t>(d - 2);
     want_label(f->td, d);
     want_label(f->td, 0);  // for what is written from the segment's start
+  }
+
+  // Where each segment's fixups start, in rising order, with the first
+  // fixup at each place. They come in that order as a rule: then the one pass
+  // that lists them finds the places too.
+  auto before = [](const fix_rec* a, const fix_rec* b) {
+    return a->offset != b->offset ? a->offset < b->offset : a->order < b->order;
+  };
+  std::vector<char> unsorted(static_cast<std::size_t>(st.nsegs) + 1);
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    n.first = static_cast<const fix_rec**>(mem_alloc(sizeof(fix_rec*) * (n.nfixes + 1)));
+    n.nfixes = 0;
+    n.fixat = bits_new(past[static_cast<std::size_t>(s)]);
+  }
+  for (list_node* p = objmod.fixups; p; p = p->next) {
+    auto* f = static_cast<fix_rec*>(p->data);
+    NasmSeg* n = nseg(f->segidx);
+    if (!n) continue;
+    if (n->nfixes) {
+      const fix_rec* last = n->first[n->nfixes - 1];
+      if (f->offset == last->offset) continue;  // a later fixup at the same place is never the first
+      if (f->offset < last->offset) unsorted[f->segidx] = 1;
+    }
+    n->first[n->nfixes++] = f;
+    set_bit(n->fixat, f->offset);
+  }
+  for (int s = 1; s <= st.nsegs; ++s) {
+    NasmSeg& n = st.segs[s];
+    if (unsorted[static_cast<std::size_t>(s)]) {
+      std::sort(n.first, n.first + n.nfixes, before);
+      std::uint32_t places = 0;
+      for (std::uint32_t k = 0; k < n.nfixes; ++k)
+        if (places == 0 || n.first[k]->offset != n.first[places - 1]->offset) n.first[places++] = n.first[k];
+      n.nfixes = places;
+    }
+    std::uint32_t words = n.fixat.n / 64 + 1;
+    n.fixrank = static_cast<std::uint32_t*>(mem_alloc(sizeof(std::uint32_t) * words));
+    for (std::uint32_t w = 0, count = 0; w < words; ++w) {
+      n.fixrank[w] = count;
+      count += ones(n.fixat.w[w]);
+    }
   }
 }
 
@@ -798,7 +869,7 @@ void drop_labels_in_fields() {
     if (!n) continue;
     unsigned size = fix_location(f) == 3 || fix_location(f) == 5 ? 4 : 2;
     for (std::uint32_t k = f->offset + 1; k < f->offset + size && k <= n->extent; ++k)
-      if (!public_at(f->segidx, k)) clear_bit(n->labels, k);
+      if (bit(n->labels, k) && !public_at(f->segidx, k)) clear_bit(n->labels, k);
   }
 }
 
@@ -864,11 +935,15 @@ struct DbLine {
   Text t;
   unsigned n = 0;
   const char* comment = nullptr;  // for the first line written
+  // The comment, if any, and the newline.
+  void finish() {
+    if (comment) t.add("\t; ").add(comment);
+    comment = nullptr;
+    t.add('\n');
+  }
   void flush() {
     if (n) {
-      if (comment) t.add("\t; ").add(comment);
-      comment = nullptr;
-      t.add('\n');
+      finish();
       put(t);
     }
     t.clear();
@@ -959,22 +1034,58 @@ void write_source_through(std::uint32_t o) {
 // Lines of instructions whose NASM text follows from their bytes alone: no
 // fixup on them, no branch target, no iterated data. Most instructions of
 // real code are such, and recur; their lines are kept by their bytes, so that
-// a recurring one is copied instead of decoded. The text depends on nothing
-// of a module, so the lines stay valid for every module of a run.
+// a recurring one is copied instead of decoded (so are the db lines of those
+// NASM would encode otherwise). The text depends on nothing of a module, so
+// the lines stay valid for every module of a run.
 struct NasmLine {
   std::uint64_t bytes;  // the instruction's bytes, little-endian, length at most 8
   std::uint8_t length;  // 0: empty slot
   std::uint8_t n;       // text bytes: "\tinstruction\n", or up to a branch target
   std::uint8_t target;  // 0, or the bytes of the branch displacement that ends the instruction
-  char text[53];        // with the fields above, 64 bytes, one cache line
+  bool as_db;           // the line is a db line of the bytes
+  char text[52];        // with the fields above, 64 bytes, one cache line
 };
-constexpr std::uint32_t kNasmLineBits = 14;
-NasmLine nasm_lines[1u << kNasmLineBits];
+
+// Lines of instructions with one 16-bit field (an immediate, a displacement,
+// a near target) whose text but the field's follows from their other bytes:
+// kept by those bytes, the field's cleared, and the field's text (its number,
+// or the fixup on it) written where it stands.
+struct NasmForm {
+  std::uint64_t bytes;  // the instruction's bytes, the field's cleared
+  std::uint8_t length;  // 0: empty slot
+  std::uint8_t place;   // the field's offset in the instruction
+  std::uint8_t before;  // text bytes before the field's text
+  std::uint8_t n;       // text bytes but the field's, the newline included
+  NasmHole hole;
+  char text[49];
+};
+static_assert(sizeof(NasmLine) == 64 && sizeof(NasmForm) == 64);
+
+// 4096 of each, 256 KB: a larger table keeps more lines but, missing the
+// processor's nearer caches, costs more time than the decoding it saves.
+constexpr std::uint32_t kNasmLineBits = 12;
+struct LineCache {
+  NasmLine lines[1u << kNasmLineBits];
+  NasmForm forms[1u << kNasmLineBits];
+  // By an instruction's opcode and the byte after it (prefixes not counted):
+  // 0 not known yet, 1 no form, else 2 + the offset of its 16-bit field.
+  std::uint8_t place[256 * 256];
+  bool used;
+  void reset() {
+    if (!used) return;
+    std::memset(lines, 0, sizeof lines);
+    std::memset(forms, 0, sizeof forms);
+    std::memset(place, 0, sizeof place);
+    used = false;
+  }
+};
+LineCache kept;
 
 // The length NASM text of the bytes at o would have, from its first bytes,
-// with their key; 0 where no line is kept for them (a WAIT, prefixes that
-// stand alone, bytes near the end of the flat image or of iterated data).
-unsigned line_key(std::uint32_t o, std::uint64_t* key) {
+// with their key and the offset of the instruction after its prefix; 0 where
+// no line is kept for them (prefixes that stand alone, bytes near the end of
+// the flat image or of iterated data).
+unsigned line_key(std::uint32_t o, std::uint64_t* key, unsigned* plain) {
   const seg_rec* s = current.seg;
   if (nasm_iter_set || o >= s->flattop || s->flattop - o < 8) return 0;
   const std::uint8_t* b = s->data + o;
@@ -983,7 +1094,11 @@ unsigned line_key(std::uint32_t o, std::uint64_t* key) {
   if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
   std::uint8_t op = b[0];
   unsigned length;
-  if (op == 0x9B) return 0;
+  if (op == 0x9B) {  // a WAIT is an instruction of its own
+    *key = op;
+    *plain = 0;
+    return 1;
+  }
   bool prefix = op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 || op == 0xF3;
   if (prefix) {
     std::uint8_t next = b[1];
@@ -997,40 +1112,126 @@ unsigned line_key(std::uint32_t o, std::uint64_t* key) {
   if (length - 1 >= 8) return 0;
   if (length < 8) bytes &= (std::uint64_t{1} << (8 * length)) - 1;
   *key = bytes;
+  *plain = prefix;
   return length;
 }
 
-NasmLine& line_slot(std::uint64_t bytes, unsigned length) {
-  return nasm_lines[((bytes * 0x9E3779B97F4A7C15u) >> (64 - kNasmLineBits)) ^ length];
+std::uint32_t slot_of(std::uint64_t bytes, unsigned length) {
+  return static_cast<std::uint32_t>((bytes * 0x9E3779B97F4A7C15u) >> (64 - kNasmLineBits)) ^ length;
 }
 
-// Does a fixup start on bytes [o, end) of the current segment?
-bool fixup_bits(std::uint32_t o, std::uint32_t end) {
+// The entry of the place table for the instruction of this key.
+std::uint8_t& place_of(std::uint64_t key, unsigned plain) { return kept.place[(key >> (8 * plain)) & 0xFFFF]; }
+
+// Does a fixup start on bytes [o, end) of the current segment? Asked of
+// every instruction: inline, a word's bits where they are in one word.
+inline bool fixup_bits(std::uint32_t o, std::uint32_t end) {
   const Bits& fixat = st.ns->fixat;
   std::uint32_t n = end - o;
-  return o < fixat.n && (o % 64 + n <= 64 ? (fixat.w[o / 64] >> (o % 64) & ((std::uint64_t{1} << n) - 1)) != 0
-                                          : next_bit_before(fixat, o, end) < end);
+  if (o >= fixat.n) return false;
+  if (o % 64 + n > 64) return next_bit_before(fixat, o, end) < end;
+  return (fixat.w[o / 64] >> (o % 64) & ((std::uint64_t{1} << n) - 1)) != 0;
+}
+
+// The instruction at o (its key and length from line_key) from its kept
+// form, where a fixup lies on nothing but its field; false when no form is
+// kept for it or NASM cannot write that fixup there.
+bool write_form(std::uint32_t o, std::uint64_t key, unsigned length, unsigned plain, bool fixed) {
+  unsigned known = place_of(key, plain);
+  if (known < 2) return false;
+  unsigned place = plain + known - 2;
+  std::uint64_t bytes = key & ~(std::uint64_t{0xFFFF} << (8 * place));
+  const NasmForm& f = kept.forms[slot_of(bytes, length)];
+  if (f.length != length || f.bytes != bytes || f.place != place) return false;
+  std::uint32_t at = o + place;
+  if (fixed && !(nasm_has_fixup(at) && !fixup_bits(o, at) && !fixup_bits(at + 1, o + length))) return false;
+  char* p = out_room(kNasmRoom + 2);
+  std::memcpy(p, f.text, sizeof f.text);
+  char* end = nasm_field_text(f.hole, at, static_cast<std::uint16_t>(key >> (8 * place)), fixed, p + f.before);
+  if (!end || end == p + f.before) return false;  // an empty text leaves its operand out
+  std::size_t after = f.n - f.before;
+  std::memcpy(end, f.text + f.before, after);
+  out_commit(end + after);
+  if (fixed) st.fix_done[fixup_at(at)->order] = 1;
+  return true;
+}
+
+// Keeps the line just written at `line` (through text_end, its newline
+// included) for the instruction at o, decoded as ins, whose fixups all lie on
+// its fields (`any`: there is one): as a form when it has one 16-bit field,
+// else, without a fixup, as it stands.
+void keep_line(std::uint32_t o, const NasmInsn& ins, std::uint64_t key, unsigned keyed, unsigned plain, bool any,
+               const char* line, const char* text_end) {
+  kept.used = true;
+  place_of(key, plain) = static_cast<std::uint8_t>(ins.holes == 1 ? 2 + (ins.hole_at - o - plain) : 1);
+  if (ins.holes == 1) {
+    // the field's text within the line (an empty operand is left out)
+    if (!ins.hole_text || ins.hole_text < line || ins.hole_end <= ins.hole_text || ins.hole_end >= text_end ||
+        (ins.placed && ins.hole.form != NasmFieldForm::NEAR))
+      return;
+    unsigned place = ins.hole_at - o;
+    std::size_t before = static_cast<std::size_t>(ins.hole_text - line);
+    std::size_t after = static_cast<std::size_t>(text_end - ins.hole_end);
+    if (place <= plain || place + 2 > keyed || before + after > sizeof(NasmForm::text)) return;
+    std::uint64_t bytes = key & ~(std::uint64_t{0xFFFF} << (8 * place));
+    NasmForm& slot = kept.forms[slot_of(bytes, keyed)];
+    slot.bytes = bytes;
+    slot.length = static_cast<std::uint8_t>(keyed);
+    slot.place = static_cast<std::uint8_t>(place);
+    slot.before = static_cast<std::uint8_t>(before);
+    slot.n = static_cast<std::uint8_t>(before + after);
+    slot.hole = ins.hole;
+    std::memcpy(slot.text, line, before);
+    std::memcpy(slot.text + before, ins.hole_end, after);
+    return;
+  }
+  bool placed = ins.placed && ins.target_end && text_end - 1 == ins.target_end;  // the target ends the text
+  std::size_t n = static_cast<std::size_t>((placed ? ins.target_text : text_end) - line);
+  NasmLine& l = kept.lines[slot_of(key, keyed)];
+  if (any || (ins.placed && !placed) || n > sizeof l.text) return;
+  l.bytes = key;
+  l.length = static_cast<std::uint8_t>(keyed);
+  l.n = static_cast<std::uint8_t>(n);
+  l.target = static_cast<std::uint8_t>(placed ? ins.target_size : 0);
+  l.as_db = false;
+  std::memcpy(l.text, line, n);
+}
+
+// An instruction at o that runs past `limit` or into a label: its bytes up
+// to there, as data. Answers how many.
+std::uint32_t write_cut(std::uint32_t o, std::uint32_t limit) {
+  std::uint32_t next = std::max(o + 1, std::min(limit, next_label(o + 1)));
+  write_data(o, next, nullptr);
+  return next - o;
 }
 
 // One instruction at o: NASM text when NASM assembles it into its bytes,
 // else its bytes with the text as a comment. Answers its length.
 std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   std::uint64_t key = 0;
-  unsigned keyed = line_key(o, &key);
-  NasmLine* kept = keyed ? &line_slot(key, keyed) : nullptr;
-  if (kept && kept->length == keyed && kept->bytes == key && o + keyed <= limit && !label_inside(o, o + keyed) &&
-      !fixup_bits(o, o + keyed)) {
-    char* p = out_room(kNasmRoom + 2);
-    std::memcpy(p, kept->text, sizeof kept->text);
-    p += kept->n;
-    if (kept->target) {
-      unsigned shift = 8 * (keyed - kept->target);
-      int d = kept->target == 1 ? static_cast<std::int8_t>(key >> shift) : static_cast<std::int16_t>(key >> shift);
-      p = nasm_target(p, o + keyed + static_cast<std::uint32_t>(d));
-      *p++ = '\n';
+  unsigned plain = 0;
+  unsigned keyed = line_key(o, &key, &plain);
+  bool cut = keyed && (o + keyed > limit || label_inside(o, o + keyed));
+  // Without a prefix, the length from the first bytes is the decoded one.
+  if (cut && !plain) return write_cut(o, limit);
+  if (keyed && !cut) {
+    bool fixed = fixup_bits(o, o + keyed);
+    const NasmLine& kept_line = kept.lines[slot_of(key, keyed)];
+    if (!fixed && kept_line.length == keyed && kept_line.bytes == key) {
+      char* p = out_room(kNasmRoom + 2);
+      std::memcpy(p, kept_line.text, sizeof kept_line.text);
+      p += kept_line.n;
+      if (kept_line.target) {
+        unsigned shift = 8 * (keyed - kept_line.target);
+        int d = kept_line.target == 1 ? static_cast<std::int8_t>(key >> shift) : static_cast<std::int16_t>(key >> shift);
+        p = nasm_target(p, o + keyed + static_cast<std::uint32_t>(d));
+        *p++ = '\n';
+      }
+      out_commit(p);
+      st.as_db += kept_line.as_db;
+      return keyed;
     }
-    out_commit(p);
-    return keyed;
+    if (write_form(o, key, keyed, plain, fixed)) return keyed;
   }
   NasmInsn ins;
   // The line is made where it goes, in the output buffer, and kept when the
@@ -1040,11 +1241,8 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   char* text = line + 1;
   char* text_end = nasm_decode(o, ins, text);
   std::uint32_t end = o + ins.length;
-  if (end > limit || label_inside(o, end)) {
-    std::uint32_t next = std::min(limit, next_label(o + 1));
-    write_data(o, std::max(o + 1, next), nullptr);
-    return std::max(o + 1, next) - o;
-  }
+  if (end > limit || label_inside(o, end)) return write_cut(o, limit);
+  bool keep = keyed && ins.length == keyed;
   bool fields_ok = ins.exact && text_end != text;
   // Every fixup on the instruction's bytes must lie on one of its fields
   // (which are its own bytes) and be written there.
@@ -1066,15 +1264,7 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
     for (unsigned i = 0; i < nwritten; ++i) st.fix_done[written[i]->order] = 1;
     *text_end++ = '\n';
     out_commit(text_end);
-    bool placed = ins.placed && ins.target_end && text_end - 1 == ins.target_end;  // the target ends the text
-    std::size_t n = static_cast<std::size_t>((placed ? ins.target_text : text_end) - line);
-    if (kept && !any && (!ins.placed || placed) && ins.length == keyed && n <= sizeof kept->text) {
-      kept->bytes = key;
-      kept->length = static_cast<std::uint8_t>(keyed);
-      kept->n = static_cast<std::uint8_t>(n);
-      kept->target = static_cast<std::uint8_t>(placed ? ins.target_size : 0);
-      std::memcpy(kept->text, line, n);
-    }
+    if (keep) keep_line(o, ins, key, keyed, plain, any, line, text_end);
     return ins.length;
   }
   ++st.as_db;
@@ -1083,11 +1273,32 @@ std::uint32_t write_instruction(std::uint32_t o, std::uint32_t limit) {
   std::size_t n = static_cast<std::size_t>(text_end - text);
   std::memcpy(comment, text, n);
   comment[n] = '\0';
+  const char* shown = n == 0 ? "(no instruction)" : comment;
   // The bytes go down as data, with any fixup field that runs past them.
   std::uint32_t stop = std::min(limit, next_label(o + 1));
   for (std::uint32_t k = o; k < end && end < stop && fixups_in(o, end); ++k)
     if (const fix_rec* f = fixup_start(k)) end = std::min(stop, std::max(end, k + fixup_size(f)));
-  write_data(o, end, n == 0 ? "(no instruction)" : comment);
+  NasmLine& db_line = kept.lines[keep ? slot_of(key, keyed) : 0];
+  if (keep && !any && !ins.placed && n < sizeof db_line.text / 2) {
+    // One db line with the text as its comment, as write_data writes it; kept.
+    DbLine db;
+    db.comment = shown;
+    for (std::uint32_t k = o; k < end; ++k) db.add(nasm_byte(k));
+    db.finish();
+    if (db.t.n <= sizeof db_line.text) {
+      kept.used = true;
+      place_of(key, plain) = 1;
+      db_line.bytes = key;
+      db_line.length = static_cast<std::uint8_t>(keyed);
+      db_line.n = static_cast<std::uint8_t>(db.t.n);
+      db_line.target = 0;
+      db_line.as_db = true;
+      std::memcpy(db_line.text, db.t.s, db.t.n);
+    }
+    put(db.t);
+    return end - o;
+  }
+  write_data(o, end, shown);
   return end - o;
 }
 
@@ -1334,7 +1545,12 @@ char* nasm_fixup_operand(std::uint32_t at, NasmField kind, char* p) {
     if (fix_frame_method(f) != fm || f->fd != fd || f->targdisp || fix_target_method(f) == 1) return nullptr;
     return fixup_expression(f, at, NasmField::IMM16, false, p, &why);
   }
-  return fixup_expression(f, at, kind, false, p, &why);
+  return field_fixup(f, at, kind, p);
+}
+
+void nasm_reset() {
+  kept.reset();
+  fixup_memo.reset();
 }
 
 void nasm_mute_read() {
@@ -1359,8 +1575,7 @@ void write_nasm() {
   if (objmod.srcopen && objmod.has_lines)
     while (copy_source_line()) continue;
   unsigned lost = 0;
-  for (list_node* p = objmod.fixups; p; p = p->next)
-    if (!st.fix_done[static_cast<fix_rec*>(p->data)->order]) ++lost;
+  for (int i = 0; i < st.nfix; ++i) lost += !st.fix_done[i];
   st.cannot += lost;
   out_printf("\n; %u fixups NASM cannot express", st.cannot);
   if (lost) out_printf(" (%u of them outside the data or on a field another fixup holds)", lost);

@@ -10,5 +10,8 @@
 void nasm_mute_read();
 void nasm_unmute_read();
 
+// New run: the kept lines of instructions are dropped.
+void nasm_reset();
+
 // Writes the source; the read phase is over and the tables are indexed.
 void write_nasm();

@@ -77,6 +77,7 @@ int run(void* arg) {
   list_open();
   objmod_reset();
   listing_reset();
+  nasm_reset();
 
   if (r.argc < 2 || is_help(r.argv[1])) {
     write_usage();

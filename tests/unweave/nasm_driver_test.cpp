@@ -46,6 +46,33 @@ TEST(NasmDriver, SourceLinesBecomeComments) {
   EXPECT_NE(r.out.find("_main:\n;int main() { return 0; }\n\tret\n"), std::string::npos) << r.out;
 }
 
+// A public without a name names the target of two offset fixups: their
+// text is empty, the operand is left out, and the instructions still come
+// out alike (the second from what the first left behind).
+TEST(NasmDriver, FixupsNamingAnEmptyPublicWriteAlike) {
+  Scratch s;
+  Module m;
+  m.theadr("x.c");
+  m.lnames({"_TEXT", "CODE", "_DATA", "DATA"});
+  m.segdef(1 << 5 | 2 << 2, 16, 1, 2);
+  m.segdef(1 << 5 | 2 << 2, 2, 3, 4);
+  m.pubdef(0, 2, {{"", 0}});
+  m.ledata(1, 0, b({0xB8, 0, 0, 0xB8, 0, 0, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90, 0x90}));
+  m.fixupp(b({0xC4, 1, 0x04, 2, 2, 0xC4, 4, 0x04, 2, 2}));
+  m.ledata(2, 0, b({0, 0}));
+  m.modend();
+  write_file(s.dir / "x.obj", m.bytes);
+  auto r = s.run({"--nasm", "x"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::size_t first = r.out.find("segment _TEXT");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  std::size_t line = r.out.find('\n', first) + 1;
+  std::size_t next = r.out.find('\n', line) + 1;
+  std::string a = r.out.substr(line, next - line);
+  EXPECT_EQ(r.out.substr(next, a.size()), a) << r.out;
+  EXPECT_NE(r.out.find("; the module does not round-trip\n"), std::string::npos) << r.out;
+}
+
 TEST(NasmDriver, ErrorsStillShow) {
   Scratch s;
   auto r = s.run({"--nasm"});

@@ -193,6 +193,41 @@ group DGROUP _DATA _BSS
 """
 
 
+def recurring_asm():
+    """Instructions of the same forms over and over, with 16-bit immediates and
+    displacements of every kind of value (small, signed, large) and fixups on
+    the same fields in between: what the writer writes again from a line it
+    keeps must be what it writes the first time."""
+    values = [0, 5, 9, 10, 0x7F, 0x80, -128, -129, -1, 0x1234, 0x7FFF, -0x8000]
+    lines = ["        extern  ext", "        global  tab",
+             "segment _TEXT public class=CODE"]
+    for i in range(3 * len(values)):
+        v, k = values[i % len(values)], 2 * (i % 5)
+        w = v & 0xFFFF
+        lines += [
+            f"b{i}:     mov     ax, [word bp+{v}]",
+            f"        mov     ax, [bx+tab+{k}]",
+            f"        es mov  cx, [word bp+si+{v}]",
+            f"        add     word [bp+di+{v}], byte 3",
+            f"        cmp     ax, strict word {w}",
+            f"        cmp     ax, tab+{k}",
+            f"        mov     cx, {w}",
+            f"        mov     cx, tab+{k}",
+            f"        mov     ax, [{w}]",
+            f"        mov     ax, [tab+{k}]",
+            f"        mov     dx, [{w}]",
+            f"        mov     dx, [es:tab+{k}]",
+            f"        mov     word [bx+{w}], {w}",
+            f"        fld     qword [word bp+{v}]",
+            f"        call    [tab+{k}]",
+            "        call    near ext",
+            f"        call    near b{i // 2}",
+            f"        ret     {w}",
+        ]
+    lines += ["segment _DATA public class=DATA", "tab:    times 16 dw 0"]
+    return "\n".join(lines) + "\n"
+
+
 # Symbols named like NASM's keywords, and string instructions with prefixes.
 KEYWORDS_ASM = """
         global  $mov, $ax
@@ -239,6 +274,10 @@ def main():
     with open(fixups, "w") as f:
         f.write(FIXUPS_ASM)
     cases.append(("fixups of every kind", fixups, None, 0))
+    recurring = os.path.join(work, "recurring.asm")
+    with open(recurring, "w") as f:
+        f.write(recurring_asm())
+    cases.append(("instructions of recurring forms", recurring, None, 0))
     keywords = os.path.join(work, "keywords.asm")
     with open(keywords, "w") as f:
         f.write(KEYWORDS_ASM)
