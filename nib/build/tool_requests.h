@@ -1,6 +1,5 @@
-// STAND-IN until the build commands exist: the tool requests of the exit
-// sequence (Make's before the buffers are closed, Debug's after). Both
-// answer "cancelled".
+// The tool requests of the exit sequence: Make's before the buffers are
+// closed, Debug's after.
 #pragma once
 
 namespace nib {
@@ -18,5 +17,9 @@ extern ToolRequests tool_requests;
 
 inline int make_request() { return tool_requests.make(); }
 inline int debug_request() { return tool_requests.debug(); }
+
+// The requests themselves, the table's defaults.
+int make_launcher_request();
+int debug_launcher_request();
 
 }  // namespace nib

@@ -6,6 +6,7 @@
 #include <array>
 #include <type_traits>
 
+#include "nib/build/compile.h"
 #include "nib/commands/blocks.h"
 #include "nib/commands/buffer_commands.h"
 #include "nib/commands/choose_range.h"
@@ -75,9 +76,9 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_SEQ_SET, call<seq_set_command>},
     {CMD_COMMENT, not_built},
     {CMD_AUTO_INDENT, call<auto_indent_command>},
-    {CMD_COMPILE, not_built},
-    {CMD_DEBUG, not_built},
-    {CMD_MAKE, not_built},
+    {CMD_COMPILE, call<compile_command>},
+    {CMD_DEBUG, call<exit_command>},
+    {CMD_MAKE, call<exit_command>},
     {CMD_COMPARE, call<compare_command>},
     {CMD_SYSTEM, not_built},
     {CMD_UNASSIGNED_22, unassigned},

@@ -7,6 +7,7 @@
 
 #include "nib/base/key_map.h"
 #include "nib/base/settings.h"
+#include "nib/build/compile.h"
 #include "nib/build/launcher.h"
 #include "nib/commands/commands_state.h"
 #include "nib/commands/key_log.h"
@@ -131,6 +132,7 @@ void reset_editor_state() {
   close_key_logs();
   key_log.reset();
   config_state.reset();
+  reset_build();
   core_state.reset();
 }
 

@@ -153,6 +153,11 @@ const char* dos_getenv(const char* name);
 // until the next call of dos_host_path or dos_find_program.
 const char* dos_host_path(const char* path);
 
+// As dos_host_path, but the last component need not exist (where a file of
+// that name would be made: the name as given, beside the host entries); the
+// directory holding it must. Null when it does not.
+const char* dos_host_target(const char* path);
+
 // The program a command names, found as DOS finds it: `name` with .COM, then
 // .EXE, then as it is, in the current directory and then in each directory of
 // the DOS PATH (a name with a directory or an extension is looked for only as

@@ -611,6 +611,16 @@ const char* dos_host_path(const char* path) {
   return answer.c_str();
 }
 
+const char* dos_host_target(const char* path) {
+  if (device_of(path) != Device::NONE) return dos_host_path(path);
+  DosResolved r;
+  DosPath p;
+  if (!ns_parse(path, &p) || !ns_resolve(p, &r)) return nullptr;
+  answer = r.host;
+  dos_succeed();
+  return answer.c_str();
+}
+
 const char* dos_find_program(const char* name) {
   std::string n = name ? name : "";
   if (n.empty()) {

@@ -116,10 +116,9 @@ class Dispatch : public FileTest {
 };
 
 // The codes whose commands belong to parts of the editor not built yet, by
-// the command table: case and formatting, compiling, debugging and make,
-// the DOS command, printing, help.
+// the command table: case and formatting, the DOS command, printing, help.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 17, 18, 19, 21, 152};
+  std::set<int> codes{10, 11, 15, 21, 152};
   for (int c = 38; c <= 43; ++c) codes.insert(c);
   return codes;
 }();
@@ -139,6 +138,9 @@ const std::map<int, std::string> kShows = {
     {9, "message Buffer changed - y to save (q to abandon changes)"},
     {12, "prompt ASCII character to insert"},
     {14, "prompt Set sequence number to"},
+    {17, "prompt Compiler flags"},
+    {18, "message Buffer changed - y to save (q to abandon changes)"},
+    {19, "message NIB.COM not used: Cannot run external utilities"},
     {20, "menu bar 14"},
     {23, "prompt String to search for"},
     {24, "prompt String to search for"},
