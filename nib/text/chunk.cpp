@@ -75,11 +75,17 @@ void chunk_merge_next(TextChunk* c) {
 
 int copy_count_newlines(const char* src, char* dst, std::int32_t n) {
   if (n <= 0) return 0;
-  // Count before moving: with overlap the move overwrites the source.
+  // Count before moving: with overlap the move overwrites the source. The
+  // compiler turns the fixed-length inner loop into vector compares, which
+  // beat a memchr per line on text of short lines.
   int newlines = 0;
-  for (const char* p = src; (p = static_cast<const char*>(std::memchr(p, '\n', src + n - p))); ++p) {
-    ++newlines;
+  const char* p = src;
+  for (std::int32_t left = n; left >= 64; left -= 64, p += 64) {
+    unsigned char block = 0;
+    for (int i = 0; i < 64; ++i) block = static_cast<unsigned char>(block + (p[i] == '\n'));
+    newlines += block;
   }
+  for (; p < src + n; ++p) newlines += *p == '\n';
   if (dst != nullptr) std::memmove(dst, src, n);
   return newlines;
 }
