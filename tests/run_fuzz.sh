@@ -4,7 +4,7 @@
 # usage: tests/run_fuzz.sh build-dir seconds
 #        tests/run_fuzz.sh --list      (the fuzz targets, for building them)
 set -euo pipefail
-targets="unweave_fuzz term_keys_fuzz text_store_fuzz macro_file_fuzz"
+targets="unweave_fuzz term_keys_fuzz text_store_fuzz macro_file_fuzz help_page_fuzz"
 if [ "${1:-}" = "--list" ]; then echo "$targets"; exit 0; fi
 build=$1
 seconds=${2:-60}

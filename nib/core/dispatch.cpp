@@ -15,11 +15,14 @@
 #include "nib/commands/macro_file.h"
 #include "nib/commands/macros.h"
 #include "nib/commands/marks.h"
+#include "nib/commands/print_command.h"
 #include "nib/commands/prompted_commands.h"
 #include "nib/commands/restore.h"
 #include "nib/commands/search_commands.h"
+#include "nib/config/help_viewer.h"
 #include "nib/core/editor.h"
 #include "nib/files/buffers.h"
+#include "nib/files/dos_command.h"
 #include "nib/menus/menu.h"
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
@@ -42,6 +45,10 @@ int unassigned(int) { return show_error(MSG_NOT_IMPLEMENTED); }
 
 // A command whose part of the editor is not built yet: the same message.
 int not_built(int) { return show_error(MSG_NOT_IMPLEMENTED); }
+
+// F1: the page of the command running or the item highlighted when the key
+// came, which is why the dispatcher leaves the topic as it is for it.
+int help_command() { return help_show(screen.help_topic); }
 
 // Runs F with the command code when it takes one, else without.
 template <auto F>
@@ -80,7 +87,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_DEBUG, call<exit_command>},
     {CMD_MAKE, call<exit_command>},
     {CMD_COMPARE, call<compare_command>},
-    {CMD_SYSTEM, not_built},
+    {CMD_SYSTEM, call<system_command>},
     {CMD_UNASSIGNED_22, unassigned},
     {CMD_FIND, call<find_command>},
     {CMD_FIND_CASE, call<find_command>},
@@ -99,7 +106,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_GOTO_LINE, call<goto_line_command>},
     {CMD_INDENT, not_built},
     {CMD_OUTDENT, not_built},
-    {CMD_PRINT, not_built},
+    {CMD_PRINT, call<print_command>},
     {CMD_FORMAT, not_built},
     {CMD_TABS_TO_SPACES, not_built},
     {CMD_SPACES_TO_TABS, not_built},
@@ -211,7 +218,7 @@ constexpr std::array<CommandRoute, kCommandCount> kRoutes = {{
     {CMD_MACRO_PLAY_7, call<macro_play_command>},
     {CMD_MACRO_PLAY_8, call<macro_play_command>},
     {CMD_MACRO_PLAY_9, call<macro_play_command>},
-    {CMD_HELP, not_built},
+    {CMD_HELP, call<help_command>},
 }};
 
 constexpr bool routes_in_order() {
@@ -225,7 +232,7 @@ static_assert(routes_in_order(), "entry i of the dispatch table runs code i");
 // Runs `code` with help_topic at its page, then puts the topic back.
 int run_with_help(int code, bool in_table) {
   const int saved = screen.help_topic;
-  screen.help_topic = command_help_page(code);
+  if (code != CMD_HELP) screen.help_topic = command_help_page(code);
   const int result = in_table ? kRoutes[static_cast<std::size_t>(code)].run(code) : unassigned(code);
   screen.help_topic = saved;
   return result;

@@ -34,7 +34,8 @@ extern CoreState core_state;
 // Every layer's state back to its start values, from the ground up: the
 // screen (with the menus' view and the mouse layer), the text, files,
 // menus, commands (the macros' and the key log's, whose open files are
-// closed), configuration and the core. The settings, the buffers
+// closed), configuration (the help viewer's, whose file is closed) and the
+// core; the printer, when open, is closed. The settings, the buffers
 // and the text store's memory are left alone: the settings are loaded (or
 // set by a test), the buffers belong to store_init and store_release.
 // Start-up does it first; the tests' fixtures do it instead of clearing
@@ -43,9 +44,8 @@ void reset_editor_state();
 
 // Installs the parts above the screen into its hooks (nib/screen/hooks.h,
 // nib/screen/key_taps.h): the dispatcher as run_command, the text window's
-// drawing and cursor placing, the taps of keyboard macros and the key log;
-// the help viewer keeps its stand-in default until it
-// is built. Start-up does it first;
+// drawing and cursor placing, the taps of keyboard macros and the key log,
+// the help viewer. Start-up does it first;
 // tests that run commands through the hooks do it too.
 void install_hooks();
 

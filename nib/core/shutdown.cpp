@@ -21,15 +21,6 @@
 namespace nib {
 namespace {
 
-// Fills the whole screen with blanks in the normal text attribute.
-void clear_screen() {
-  set_attribute(colour(COL_TEXT));
-  for (int row = 0; row <= settings.screen_last_row; ++row) {
-    move_cursor(0, row);
-    clear_to_eol();
-  }
-}
-
 void show_buffer() {
   redraw_window();
   update_status();

@@ -14,11 +14,13 @@
 #include "nib/commands/macro_file.h"
 #include "nib/commands/macros.h"
 #include "nib/commands/search.h"
+#include "nib/config/help_viewer.h"
 #include "nib/config/settings_file.h"
 #include "nib/core/dispatch.h"
 #include "nib/core/editor.h"
 #include "nib/core/emergency_exit.h"
 #include "nib/files/buffers.h"
+#include "nib/files/dos_command.h"
 #include "nib/files/file_io.h"
 #include "nib/files/files_state.h"
 #include "nib/menus/menu.h"
@@ -124,6 +126,8 @@ void reset_editor_state() {
   mouse_layer = MouseLayer{};
   text_state.reset();
   files_state.reset();
+  dos_command.reset();
+  printer.reset();
   menus_state.reset();
   commands_state.reset();
   search_state.reset();
@@ -133,6 +137,7 @@ void reset_editor_state() {
   key_log.reset();
   config_state.reset();
   reset_build();
+  help_viewer.reset();
   core_state.reset();
 }
 
@@ -140,6 +145,7 @@ void install_hooks() {
   reset_hooks();
   reset_key_taps();
   run_command = dispatch_command;
+  show_help = help_show;
   window_hooks = WindowHooks{text_rows_pending, draw_pending_rows, goto_line_column};
   install_macro_taps();
   install_key_log_taps();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "nib/platform/dos.h"
-#include "nib/platform/launcher_host.h"
+#include "nib/platform/shell_child.h"
 
 namespace nib {
 namespace {
@@ -33,16 +33,10 @@ std::string host_line(const char* line) {
 }  // namespace
 
 int run_interpreter(const char* comspec, const char* line) {
-  const char* found = dos_host_path(comspec);
-  if (found == nullptr) return -1;
-  const std::string shell = found;
+  // The shell runs as the DOS command's does: the terminal's interrupt and
+  // quit keys reach it, not the editor waiting for it.
   const std::string command = host_line(line);
-  if (command.find_first_not_of(" \t") == std::string::npos) {
-    const char* argv[] = {shell.c_str(), nullptr};
-    return host_run(shell.c_str(), argv, nullptr);
-  }
-  const char* argv[] = {shell.c_str(), "-c", command.c_str(), nullptr};
-  return host_run(shell.c_str(), argv, nullptr);
+  return host_run_shell(comspec, command.find_first_not_of(" \t") == std::string::npos ? "" : command.c_str());
 }
 
 }  // namespace nib

@@ -35,4 +35,12 @@ int colour(int slot) {
   return colour_table[slot] & 0xFF;
 }
 
+void clear_screen() {
+  set_attribute(colour(COL_TEXT));
+  for (int row = 0; row <= settings.screen_last_row; ++row) {
+    move_cursor(0, row);
+    clear_to_eol();
+  }
+}
+
 }  // namespace nib

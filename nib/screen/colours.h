@@ -23,4 +23,8 @@ void choose_colour_table();
 // The attribute of `slot` (its low byte); 7 for a slot outside 0..15.
 int colour(int slot);
 
+// Fills the whole screen with blanks in the normal text attribute, which
+// stays selected.
+void clear_screen();
+
 }  // namespace nib

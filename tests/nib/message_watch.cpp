@@ -6,6 +6,7 @@
 
 #include "nib/base/settings.h"
 #include "nib/core/editor.h"
+#include "nib/files/dos_command.h"
 #include "tests/nib/standin_log.h"
 #include "nib/platform/video.h"
 #include "nib/screen/display.h"
@@ -94,6 +95,7 @@ void watch_messages() {
 
 void close_message_screen() {
   display_close();
+  printer.reset();  // the printer file closed, as at the program's end
   headless_reset();
   answers.clear();
   keys.clear();

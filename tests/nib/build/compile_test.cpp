@@ -17,6 +17,8 @@
 #include "nib/platform/dos_namespace.h"
 #include "nib/platform/keycode.h"
 #include "nib/text/text_store.h"
+#include "nib/screen/hooks.h"
+#include "nib/screen/key_input.h"
 #include "tests/nib/message_watch.h"
 #include "tests/nib/standin_log.h"
 #include "tests/nib/text/store_check.h"
@@ -39,6 +41,12 @@ class CompileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     open_message_screen();
+    // A viewer that only waits for a key, so that an unknown switch's note
+    // stays on the screen; the real one covers the window with its page.
+    show_help = [](int) {
+      wait_key();
+      return 1;
+    };
     settings.screen_last_row = 24;
     settings.screen_last_col = 79;
     for (const char* v : {"TMP", "TEMP", "INCLUDE", "LIB"}) unsetenv(v);

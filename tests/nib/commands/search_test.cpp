@@ -18,6 +18,8 @@
 #include "nib/commands/search_commands.h"
 #include "nib/commands/search_scan.h"
 #include "nib/platform/interrupt.h"
+#include "nib/screen/hooks.h"
+#include "nib/screen/key_input.h"
 #include "nib/screen/screen_state.h"
 #include "nib/text/char_class.h"
 #include "nib/text/window.h"
@@ -145,7 +147,12 @@ TEST_F(Search, FindWithOptionsStopsWhereTheTableSays) {
 
 TEST_F(Search, AnUnknownSwitchShowsTheRestOfTheOptionsAndTheHelpAndSearchesNothing) {
   start("a a a");
-  // The help viewer's stand-in waits for a key.
+  // A viewer that only waits for a key, so that the note it opens over stays
+  // on the screen; the real one covers the window with the page.
+  show_help = [](int) {
+    wait_key();
+    return 1;
+  };
   EXPECT_EQ(run(CMD_SEARCH_ASK, typed("a") + typed("2xq") + std::vector<Step>{key(kAnyKey)}), 0);
   EXPECT_EQ(cursor(), 0);
   ASSERT_FALSE(waits().empty());

@@ -29,6 +29,7 @@
 #include "nib/screen/reserved_rows.h"
 #include "nib/text/editing.h"
 #include "nib/text/window.h"
+#include "tests/nib/help_file_fixture.h"
 
 namespace nib::test {
 namespace {
@@ -116,10 +117,11 @@ class Dispatch : public FileTest {
 };
 
 // The codes whose commands belong to parts of the editor not built yet, by
-// the command table: case and formatting, the DOS command, printing, help.
+// the command table: case and formatting.
 const std::set<int> kNotBuilt = [] {
-  std::set<int> codes{10, 11, 15, 21, 152};
+  std::set<int> codes{10, 11, 15};
   for (int c = 38; c <= 43; ++c) codes.insert(c);
+  codes.erase(CMD_PRINT);
   return codes;
 }();
 
@@ -142,6 +144,7 @@ const std::map<int, std::string> kShows = {
     {18, "message Buffer changed - y to save (q to abandon changes)"},
     {19, "message NIB.COM not used: Cannot run external utilities"},
     {20, "menu bar 14"},
+    {21, "prompt DOS Command"},
     {23, "prompt String to search for"},
     {24, "prompt String to search for"},
     {25, "prompt Change to"},
@@ -157,6 +160,7 @@ const std::map<int, std::string> kShows = {
     {35, "prompt Log file"},
     {36, "prompt Log file"},
     {37, "prompt Line number"},
+    {40, "menu box 6"},
     {44, "menu box 6"},
     {48, "menu bar 1"},
     {49, "menu bar 13"},
@@ -181,6 +185,7 @@ const std::map<int, std::string> kShows = {
     {122, "message String not found"},
     {123, "message String not found"},
     {141, "prompt Macro number"},
+    {152, "help"},  // the help page, from the window's first row
 };
 
 // Built codes that change nothing visible from this state: the block
@@ -192,6 +197,8 @@ const std::set<int> kQuiet = [] {
 }();
 
 TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
+  HelpFile help;
+  help.write_pages({"title\nThe first page\n"});
   const Settings start = settings;
   for (int code = 0; code <= 255; ++code) {
     SCOPED_TRACE("code " + std::to_string(code) + " " + command_name(code));
@@ -212,7 +219,8 @@ TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
     // (A menu shows the help page of its highlighted item instead.)
     for (const Wait& w : waits) {
       if (w.menu.empty()) {
-        EXPECT_EQ(w.topic, command_help_page(code));
+        // F1 shows the page that was current when the key came.
+        EXPECT_EQ(w.topic, code == CMD_HELP ? kTopicBefore : command_help_page(code));
       }
     }
     const bool not_built = kNotBuilt.count(code) != 0;
@@ -230,6 +238,10 @@ TEST_F(Dispatch, EveryCodeReachesItsCommandOrSaysNotImplemented) {
       if (expect.rfind("prompt ", 0) == 0) {
         ASSERT_FALSE(waits.empty());
         EXPECT_EQ(waits[0].prompt.rfind(expect.substr(7) + " :", 0), 0u) << waits[0].prompt;
+      } else if (expect == "help") {
+        EXPECT_EQ(waits.size(), 1u);
+        EXPECT_EQ(first_message, "The first page");  // the messages' row is the window's first
+        EXPECT_TRUE(snapshot() == before);
       } else if (expect.rfind("message ", 0) == 0) {
         ASSERT_FALSE(waits.empty());
         EXPECT_EQ(first_message.rfind(expect.substr(8), 0), 0u) << first_message;

@@ -20,6 +20,7 @@
 #include "nib/text/text_store.h"
 #include "tests/nib/message_watch.h"
 #include "tests/nib/screen/screen_rows.h"
+#include "tests/nib/text/store_check.h"
 
 namespace nib::test {
 namespace {
@@ -91,6 +92,7 @@ TEST_F(LineInput, EditsTheFieldAsTheKeysSay) {
       {"numeric: only digits", "", true, {'x', '1', 'y', '2', kEnter}, 2, "12"},
       {"numeric: five digits at most", "", true, {'1', '2', '3', '4', '5', '6', '7', kEnter}, 5, "12345"},
   };
+  fresh_store();  // the window the help (F1) draws again when it closes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     char field[80];

@@ -19,8 +19,11 @@
 #include "nib/screen/message.h"
 #include "nib/screen/reserved_rows.h"
 #include "nib/screen/screen_state.h"
+#include "nib/text/text_store.h"
+#include "tests/nib/help_file_fixture.h"
 #include "tests/nib/message_watch.h"
 #include "tests/nib/screen/screen_rows.h"
+#include "tests/nib/text/store_check.h"
 
 namespace nib::test {
 namespace {
@@ -118,12 +121,19 @@ TEST_F(Messages, PendingInterruptIsReportedInsteadOfTheError) {
   EXPECT_EQ(last_waiting_message(), "Command interrupted : Press Esc");
 }
 
-TEST_F(Messages, BadSwitchNoteStaysWhileTheHelpIsOpen) {
+TEST_F(Messages, BadSwitchBeepsAndOpensTheHelpWhichTheKeyCloses) {
+  HelpFile help;
+  help.write_pages({"hidden\nA page without references\n"});
+  fresh_store("text\n");  // which the window shows again when the help closes
   key_script({'x'});  // the key that leaves the help
   EXPECT_EQ(show_bad_switch("Z"), 0);
-  EXPECT_EQ(last_waiting_message(), "Unknown switch :  Z  : Press any key");
   EXPECT_EQ(headless_beeps(), 1);
-  EXPECT_EQ(screen_text(screen.message_row), "");
+  ASSERT_EQ(screens_at_waits().size(), 1u);
+  // The page covers the window, the message row (its first row) too.
+  EXPECT_EQ(last_waiting_message(), "A page without references");
+  EXPECT_EQ(screen.message_claim, -1);
+  EXPECT_EQ(screen_text(screen.message_row), "text");
+  store_release();
 }
 
 TEST_F(Messages, PromptAtLeavesTheTextAndPutsTheCursorOnTheMessageRow) {
