@@ -7,10 +7,9 @@
 
 namespace nib {
 
-TextChunk* chunk_alloc() { return static_cast<TextChunk*>(store_calloc(sizeof(TextChunk))); }
+namespace {
 
-TextChunk* chunk_link_after(TextChunk* c) {
-  TextChunk* fresh = chunk_alloc();
+TextChunk* link_after(TextChunk* c, TextChunk* fresh) {
   if (fresh == nullptr) return nullptr;
   TextChunk* after = c != nullptr ? c->next : current_buffer.first_chunk;
   fresh->prev = c;
@@ -23,6 +22,12 @@ TextChunk* chunk_link_after(TextChunk* c) {
   }
   return fresh;
 }
+
+}  // namespace
+
+TextChunk* chunk_alloc() { return static_cast<TextChunk*>(store_calloc(sizeof(TextChunk))); }
+
+TextChunk* chunk_link_after(TextChunk* c) { return link_after(c, chunk_alloc()); }
 
 TextChunk* chunk_unlink(TextChunk* c) {
   if (c->prev == nullptr && c->next == nullptr) {
@@ -48,7 +53,7 @@ int chunk_split(TextPos p) {
   int at = static_cast<int>(p.ptr - c->text);
   int tail = c->length - at;
   if (tail <= 0) return 1;
-  TextChunk* fresh = chunk_link_after(c);
+  auto* fresh = link_after(c, static_cast<TextChunk*>(store_calloc(sizeof(TextChunk), false)));
   if (fresh == nullptr) return 0;
   int newlines = copy_count_newlines(p.ptr, fresh->text, tail);
   fresh->length = static_cast<std::int16_t>(tail);
@@ -70,11 +75,17 @@ void chunk_merge_next(TextChunk* c) {
 
 int copy_count_newlines(const char* src, char* dst, std::int32_t n) {
   if (n <= 0) return 0;
-  // Count before moving: with overlap the move overwrites the source.
+  // Count before moving: with overlap the move overwrites the source. The
+  // compiler turns the fixed-length inner loop into vector compares, which
+  // beat a memchr per line on text of short lines.
   int newlines = 0;
-  for (const char* p = src; (p = static_cast<const char*>(std::memchr(p, '\n', src + n - p))); ++p) {
-    ++newlines;
+  const char* p = src;
+  for (std::int32_t left = n; left >= 64; left -= 64, p += 64) {
+    unsigned char block = 0;
+    for (int i = 0; i < 64; ++i) block = static_cast<unsigned char>(block + (p[i] == '\n'));
+    newlines += block;
   }
+  for (; p < src + n; ++p) newlines += *p == '\n';
   if (dst != nullptr) std::memmove(dst, src, n);
   return newlines;
 }

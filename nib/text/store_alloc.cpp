@@ -34,7 +34,7 @@ char* carve_next = nullptr;      // the next chunk not yet handed out, in the ne
 char* carve_end = nullptr;
 void* free_chunks = nullptr;
 
-void* pool_chunk() {
+void* pool_chunk(bool whole) {
   if (void* c = free_chunks) {
     std::memcpy(&free_chunks, c, sizeof(void*));
     std::memset(c, 0, kChunkBytes);
@@ -42,7 +42,7 @@ void* pool_chunk() {
   }
   if (static_cast<std::size_t>(carve_end - carve_next) < kChunkBytes) {
     // The first block serves every small file: its pages come as touched.
-    void* block = host_pages_alloc(!pool_blocks.empty());
+    void* block = host_pages_alloc(whole && !pool_blocks.empty());
     if (block == nullptr) return nullptr;
     pool_blocks.push_back(block);
     carve_next = static_cast<char*>(block);
@@ -59,13 +59,13 @@ void store_alloc_fail(int after, int times) {
   fail_left = after < 0 ? 0 : times;
 }
 
-void* store_calloc(std::size_t bytes) {
+void* store_calloc(std::size_t bytes, bool whole) {
   if (succeed_left == 0 && fail_left > 0) {
     --fail_left;
     return nullptr;
   }
   if (succeed_left > 0) --succeed_left;
-  return kPool && bytes == kChunkBytes ? pool_chunk() : std::calloc(1, bytes);
+  return kPool && bytes == kChunkBytes ? pool_chunk(whole) : std::calloc(1, bytes);
 }
 
 void store_free(void* block, std::size_t bytes) {

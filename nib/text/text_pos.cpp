@@ -91,8 +91,8 @@ std::int32_t pos_line_start(TextPos& p) {
   std::int32_t passed = 0;
   for (;;) {
     const char* start = p.chunk->text;
-    const char* q = p.ptr;
-    while (q > start && q[-1] != '\n') --q;
+    const auto* newline = static_cast<const char*>(memrchr(start, '\n', static_cast<std::size_t>(p.ptr - start)));
+    const char* q = newline != nullptr ? newline + 1 : start;
     passed += static_cast<std::int32_t>(p.ptr - q);
     p.ptr = const_cast<char*>(q);
     if (q > start || p.chunk->prev == nullptr) break;
