@@ -15,6 +15,7 @@
 
 #include "nib/platform/child_protocol.h"
 #include "nib/platform/launcher_host.h"
+#include "nib/platform/spawn_attributes.h"
 
 extern char** environ;
 
@@ -177,23 +178,10 @@ int child_run(const char* path, const char* const* argv, const ChildCalls& calls
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
   posix_spawn_file_actions_adddup2(&actions, sockets[1], HOOK_CHILD_FD);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGPIPE);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+  const SpawnAttributes attr(true);
   pid_t pid = 0;
-  const int err = posix_spawn(&pid, path, &actions, &attr, const_cast<char* const*>(argv), env.data());
+  const int err = posix_spawn(&pid, path, &actions, attr.get(), const_cast<char* const*>(argv), env.data());
   posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
   close(sockets[1]);
   close(pipe_fds[1]);
   if (err != 0) {

@@ -1,6 +1,7 @@
 #include "nib/platform/launcher_host.h"
 
 #include "nib/platform/interrupt.h"
+#include "nib/platform/spawn_attributes.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -69,18 +70,9 @@ int host_run(const char* path, const char* const* argv, const char* extra_env) {
   env.push_back(nullptr);
 
   // The child gets the terminal's signals back with their default actions.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-
+  const SpawnAttributes attr;
   pid_t pid = 0;
-  const int err = posix_spawn(&pid, path, nullptr, &attr, const_cast<char* const*>(argv), env.data());
-  posix_spawnattr_destroy(&attr);
+  const int err = posix_spawn(&pid, path, nullptr, attr.get(), const_cast<char* const*>(argv), env.data());
   if (err != 0) return -1;
   int status = 0;
   int passed_on = 0;

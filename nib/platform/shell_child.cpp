@@ -11,6 +11,7 @@
 #include <string>
 
 #include "nib/platform/dos.h"
+#include "nib/platform/spawn_attributes.h"
 
 extern char** environ;
 
@@ -56,21 +57,10 @@ int host_run_shell(const char* comspec, const char* line) {
   const bool interactive = line == nullptr || line[0] == '\0';
   const char* argv_c[] = {shell.c_str(), interactive ? nullptr : "-c", interactive ? nullptr : line, nullptr};
 
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // Caught signals start at their defaults anyway; these may be ignored here.
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD}) sigaddset(&defaults, sig);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
+  const SpawnAttributes attr;
   TerminalKeysToChild keys;
   pid_t pid;
-  const int rc = posix_spawn(&pid, shell.c_str(), nullptr, &attr, const_cast<char* const*>(argv_c), environ);
-  posix_spawnattr_destroy(&attr);
+  const int rc = posix_spawn(&pid, shell.c_str(), nullptr, attr.get(), const_cast<char* const*>(argv_c), environ);
   if (rc != 0) return -1;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
