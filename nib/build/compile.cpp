@@ -9,11 +9,11 @@
 #include "nib/build/compiler_flags.h"
 #include "nib/build/compiler_messages.h"
 #include "nib/build/dos_hook.h"
+#include "nib/files/dos_command.h"
 #include "nib/files/file_io.h"
 #include "nib/files/file_names.h"
 #include "nib/platform/ascii.h"
 #include "nib/platform/child_run.h"
-#include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/interpreter.h"
 #include "nib/screen/colours.h"
@@ -127,20 +127,10 @@ int link() {
 // interpreter, the screen handed back meanwhile. 0, or nonzero when the
 // interpreter cannot be started.
 int run_built_program(const std::string& line) {
-  const char* comspec = dos_getenv("COMSPEC");
-  set_attribute(colour(COL_TEXT));
-  remove_handlers();
-  display_close();
-  const int code = run_interpreter(comspec != nullptr ? comspec : "\\COMMAND.COM", line.c_str());
-  char prompt[64];
-  std::snprintf(prompt, sizeof prompt, "%s : \a", message_text(MSG_PRESS_ANY_KEY));
-  console_write(prompt);
-  console_wait_key();
-  display_open();
-  install_handlers();
+  const int failed = run_shell(line.c_str(), run_interpreter);
   invalidate_reserved_rows();
   redraw_window();
-  return code < 0;
+  return failed;
 }
 
 }  // namespace

@@ -36,13 +36,13 @@ void take_screen_back() {
 
 }  // namespace
 
-int run_shell(const char* line) {
+int run_shell(const char* line, int (*runner)(const char* comspec, const char* line)) {
   const char* interpreter = dos_getenv("COMSPEC");
   if (interpreter == nullptr) interpreter = kDefaultInterpreter;
   set_attribute(colour(COL_TEXT));
   remove_handlers();
   display_close();
-  const int ran = host_run_shell(interpreter, line);
+  const int ran = runner(interpreter, line);
   char prompt[96];
   std::snprintf(prompt, sizeof prompt, "%s : \a", message_text(MSG_PRESS_ANY_KEY));
   console_write(prompt);

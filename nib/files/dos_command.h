@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "nib/platform/shell_child.h"
+
 namespace nib {
 
 struct DosCommandState {
@@ -20,7 +22,9 @@ extern DosCommandState dos_command;
 // closed) and, after " : Press any key  : " and one key on the console,
 // taken again (display reopened, handlers on); the caller redraws it. 0 when
 // the interpreter ran, nonzero when it could not be started (nothing told).
-int run_shell(const char* line);
+// `runner` starts the interpreter: the DOS command's runs the line exactly
+// as typed; Compile's names the built program by its host path.
+int run_shell(const char* line, int (*runner)(const char* comspec, const char* line) = host_run_shell);
 
 // CMD_SYSTEM: asks "DOS Command" (Esc ends; an empty answer is the
 // interactive shell), clears the screen, runs it through run_shell and
