@@ -15,6 +15,7 @@
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/interrupt.h"
+#include "nib/platform/launcher_host.h"
 #include "nib/platform/recovery_files.h"
 #include "nib/screen/display.h"
 #include "nib/screen/key_input.h"
@@ -77,13 +78,7 @@ void emergency_exit(int signal) {
     struct rlimit none = {0, 0};
     setrlimit(RLIMIT_CORE, &none);
   }
-  ::signal(signal, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
-  _exit(128 + signal);
+  host_end_by_signal(signal);
 }
 
 void report_recovery_files(int argc, const char* const* argv) {

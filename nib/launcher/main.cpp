@@ -9,8 +9,8 @@
 #include "nib/base/launcher_area.h"
 #include "nib/core/program_info.h"
 #include "nib/launcher/command_tail.h"
-#include "nib/platform/ascii.h"
 #include "nib/platform/dos.h"
+#include "nib/platform/dos_host_names.h"
 #include "nib/platform/launcher_host.h"
 #include "nib/platform/shared_area.h"
 
@@ -20,17 +20,17 @@ namespace {
 void say(const std::string& text) { host_say(("nib: " + text + "\n").c_str()); }
 
 // The program a command names: through the DOS program search, else the
-// system's own program of that name (in lower case) beside the launcher,
-// where the editor and qconfig are installed. "" when there is none.
+// system's own program of that name beside the launcher, where the editor
+// and qconfig are installed (the same search, in that directory). "" when
+// there is none.
 std::string find_program(const std::string& name) {
-  const char* path = dos_find_program(name.c_str());
-  if (path != nullptr) return path;
+  if (const char* path = dos_find_program(name.c_str())) return path;
   const char* dir = host_program_dir();
   if (dir == nullptr || name.find_first_of("\\/:.") != std::string::npos) return "";
-  std::string lower = name;
-  for (char& c : lower) c = ascii_lower(c);
-  const std::string beside = std::string(dir) + "/" + lower;
-  return host_is_program(beside.c_str()) ? beside : "";
+  const std::string beside = dos_path_of_host(dir);
+  if (beside.empty()) return "";
+  const char* path = dos_find_program((beside + "\\" + name).c_str());
+  return path != nullptr ? path : "";
 }
 
 // Runs the command in the area: the program name through the DOS program

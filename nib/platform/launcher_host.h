@@ -9,9 +9,6 @@ namespace nib {
 // the host cannot tell.
 const char* host_program_dir();
 
-// 1 when `path` is a regular file this user may run; 0 otherwise.
-int host_is_program(const char* path);
-
 // Writes `text` to standard error (the launcher's own messages).
 void host_say(const char* text);
 

@@ -10,7 +10,6 @@ namespace nib::qconfig {
 constexpr int kAttrNormal = 0x07;
 constexpr int kAttrTitle = 0x1F;
 constexpr int kAttrChosen = 0x70;
-constexpr int kAttrDim = 0x08;
 constexpr int kAttrNote = 0x0E;
 
 constexpr int kFirstRow = 3;   // the first row of a page's list

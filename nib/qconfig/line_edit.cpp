@@ -13,7 +13,6 @@ bool line_edit(int row, int col, int width, int max, std::string* text) {
   std::string t = *text;
   int at = static_cast<int>(t.size());
   int left = 0;  // the first character shown
-  show_cursor();
   for (;;) {
     if (at < left) left = at;
     if (at >= left + width) left = at - width + 1;

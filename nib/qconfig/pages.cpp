@@ -92,16 +92,18 @@ void draw_screen(const CfgFile& file, const View& view, std::string_view note) {
   draw_tabs(view);
   clear_rows(2, kHelpRow);
   const Page& page = pages()[static_cast<std::size_t>(view.page)];
-  if (page.fields.front().kind == Kind::key_map) {
+  const Kind kind = page.fields.front().kind;
+  if (kind == Kind::key_map) {
     draw_key_list(file.settings, view);
   } else {
     draw_fields(page, file.settings, view);
-    if (page.fields.front().kind == Kind::colour) draw_preview(file.settings, kFirstRow, kPreviewCol);
+    if (kind == Kind::colour) draw_preview(file.settings, kFirstRow, kPreviewCol);
   }
-  const Field& f = page.fields[static_cast<std::size_t>(page.fields.front().kind == Kind::key_map ? 0 : view.item)];
+  // The key page is one field; its rows are keys.
+  const Field& f = page.fields[static_cast<std::size_t>(kind == Kind::key_map ? 0 : view.item)];
   text_at(kHelpRow, 0, kAttrNormal, std::string(" ") + f.help, kScreenCols);
   text_at(kNoteRow, 0, kAttrNote, std::string(" ") + std::string(note), kScreenCols);
-  const char* keys = page.fields.front().kind == Kind::colour
+  const char* keys = kind == Kind::colour
                          ? " Tab page  Left/Right colour  PgUp/PgDn background  F2 save  Esc quit"
                          : " Tab page  Up/Down choose  Enter change  F2 save  Esc quit";
   text_at(kKeysRow, 0, kAttrTitle, keys, kScreenCols);
