@@ -167,6 +167,9 @@ int second_pass(int argc, char** argv) {
   if (out.empty()) out = base_name(base);
   const std::string target = new_host_path(out + ".obj");
   if (target.empty() || !copy_file(in, target)) return fail("QCC2", "cannot make " + out + ".obj");
+  // The intermediate files are the passes' own: gone once the object is made.
+  unlink(in.c_str());
+  if (!tmp.empty() && tmp != in) unlink(tmp.c_str());
   return 0;
 }
 

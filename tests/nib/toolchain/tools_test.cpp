@@ -45,6 +45,8 @@ TEST(ToolChain, PassesLinkAndExe2binMakeARunningProgram) {
   out = run(line({tool("qcc2"), dos + "\\prog", "-S", "-o" + dos + "\\PROG"}), &status);
   ASSERT_EQ(status, 0) << out;
   EXPECT_TRUE(std::filesystem::exists(dir + "/PROG.obj"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/prog.TMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/prog.TMO"));
   // The words of the tail "c:\kestrum\lib\ct+ PROG +c:\kestrum\lib\INT /m/li/co/NOD , PROG ,,    c:\kestrum\lib\zls ;".
   out = run(line({tool("qlink"), "c:\\kestrum\\lib\\ct+", dos + "\\PROG", "+c:\\kestrum\\lib\\INT", "/m/li/co/NOD", ",",
                   dos + "\\PROG", ",,", "c:\\kestrum\\lib\\zls", ";"}),
