@@ -222,6 +222,8 @@ TEST(MenuTerminal, AClickOnEachItemOfTheCtrlKBarRunsThatItem) {
   run("R", "File to read :");
   run("eDit", "File to edit :");
   tmux.send("Z");
+  ASSERT_TRUE(tmux.wait_for_text("Zrow 10")) << tmux.screen();
+  ASSERT_TRUE(wait_cursor(tmux, "    60:  10:  2")) << tmux.screen();
   run("Save");
   EXPECT_NE(nib_test::wait_for_file_text(s.path("a.c").string(), "Z"), text);
   run("Quit", "no file", "     0:   1:  1");
