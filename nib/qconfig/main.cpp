@@ -2,6 +2,9 @@
 // launcher run. It edits NIB.CFG on a full screen: colours with a preview,
 // key bindings, margins and sizes, display characters, flags, names and
 // paths. Without an argument it edits the file the editor would read.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -12,6 +15,8 @@
 #include "nib/platform/console.h"
 #include "nib/platform/dos.h"
 #include "nib/platform/dos_host_names.h"
+#include "nib/platform/interrupt.h"
+#include "nib/platform/launcher_host.h"
 #include "nib/qconfig/cfg_image.h"
 #include "nib/qconfig/qconfig_ui.h"
 #include "nib/screen/display.h"
@@ -36,6 +41,17 @@ constexpr char kUsage[] =
     "  --version  show the version and exit\n";
 
 void say(const std::string& text) { nib::console_write(("qconfig: " + text + "\n").c_str()); }
+
+// SIGTERM, SIGHUP and SIGQUIT, seen at the next key wait: the terminal back
+// as it was, the file left as it stands on disk, then the end the signal asked.
+[[noreturn]] void on_termination(int signal) {
+  nib::display_close();
+  if (signal == SIGQUIT) {  // no core file, as the editor
+    struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+  }
+  nib::host_end_by_signal(signal);
+}
 
 }  // namespace
 
@@ -77,6 +93,8 @@ int main(int argc, char** argv) {
   }
   // The screen of qconfig itself: 25 rows, whatever the file asks of the editor.
   settings = kDefaultSettings;
+  termination_handlers_install();
+  set_termination_hook(on_termination);
   if (!display_open()) return 1;
   qconfig::run_qconfig(file);
   headless_dump_screen();

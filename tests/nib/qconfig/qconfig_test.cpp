@@ -1,11 +1,14 @@
 // qconfig as users meet it: run on a settings file with a key script, then
 // the file compared byte for byte, and the editor started on it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "nib/base/settings.h"
 #include "nib/config/settings_layout.h"
@@ -154,6 +157,30 @@ TEST(QconfigTerminal, ConfigureRunsItAndTheEditorComesBackWithTheChange) {
   tmux.send("\x1b");
   ASSERT_TRUE(tmux.wait_for_text("int x;")) << tmux.screen();
   ASSERT_TRUE(tmux.wait_for_text("AUTOINDENT")) << tmux.screen();
+}
+
+// Ended from outside while its screen is up: the terminal comes back as it
+// was (main screen, no mouse reporting), the file stays as it was, and the
+// parent sees the signal.
+TEST(QconfigTerminal, AnEndingSignalGivesTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    test::Scratch s;
+    const Image before = image_of(odd_settings());
+    s.write("NIB.CFG", bytes(before));
+    nib_test::TmuxSession tmux(nib_test::run_and_report(
+        s.dir().string(), "printf 'shell text before\\n'; sh -c 'echo $$ >pid; exec " QCONFIG_PATH " NIB.CFG'"));
+    ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
+    ASSERT_TRUE(tmux.wait_for_text("settings of the editor")) << tmux.screen();
+    EXPECT_EQ(tmux.query("#{alternate_on}"), "1");
+    tmux.send("\t");  // a change, not saved
+    for (int i = 0; i < 100 && s.read("pid").empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(static_cast<pid_t>(std::stol(s.read("pid"))), sig);
+    ASSERT_TRUE(tmux.wait_for_text("editor ended " + std::to_string(128 + sig))) << tmux.screen();
+    EXPECT_EQ(tmux.query("#{alternate_on} #{mouse_any_flag}"), "0 0");
+    EXPECT_NE(tmux.screen().find("shell text before"), std::string::npos) << tmux.screen();
+    EXPECT_EQ(s.read("NIB.CFG"), bytes(before));
+  }
 }
 
 }  // namespace
