@@ -23,16 +23,6 @@ const DosDirEntry* exact_host(const std::vector<DosDirEntry>& entries, const std
   return nullptr;
 }
 
-// The entry `name` names by its host name: exactly, else ignoring case (the
-// first in host order). Null when none.
-const DosDirEntry* by_host_name(const std::vector<DosDirEntry>& entries, const std::string& name) {
-  if (const DosDirEntry* e = exact_host(entries, name)) return e;
-  const std::string up = dos_upper(name);
-  for (const DosDirEntry& e : entries)
-    if (dos_upper(e.host) == up) return &e;
-  return nullptr;
-}
-
 // The DOS name a file `name` that does not exist in `host_dir` is created
 // under; the layer remembers `name` as its host spelling. A name another
 // name of this run was given is never given again.
@@ -59,25 +49,27 @@ std::string name_below_missing(const std::string& name) {
 }
 
 // The DOS names of `names`, looked up one below the other from the host
-// directory `dir`; `match` finds an existing entry.
+// directory `dir`; `match` finds an existing entry (1, 0 none, -1 the
+// directory cannot be read).
 template <typename Match>
 void walk(std::string dir, const std::vector<std::string>& names, Match match, std::vector<std::string>* dos) {
   bool missing = false;
-  std::vector<DosDirEntry> entries;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     const bool last = i + 1 == names.size();
-    if (missing || !ns_list(dir, &entries)) {
+    DosDirEntry e;
+    const int found = missing ? -1 : match(dir, name, &e);
+    std::vector<DosDirEntry> entries;
+    if (found < 0 || (found == 0 && last && !has_wildcard(name) && !ns_list(dir, &entries))) {
       missing = true;
       dos->push_back(last && has_wildcard(name) ? name : name_below_missing(name));
       continue;
     }
-    const DosDirEntry* e = match(entries, dir, name);
-    if (e != nullptr) {
+    if (found == 1) {
       // The name handed out keeps naming this file should the aliases shift.
-      if (last && !e->is_dir && ns_remembered(dir, e->dos).empty()) ns_remember(dir, e->dos, e->host);
-      dos->push_back(e->dos);
-      dir = ns_join_host(dir, e->host);
+      if (last && !e.is_dir && ns_remembered(dir, e.dos).empty()) ns_remember(dir, e.dos, e.host);
+      dos->push_back(e.dos);
+      dir = ns_join_host(dir, e.host);
     } else if (last) {
       dos->push_back(has_wildcard(name) ? name : name_for_new(dir, entries, name));
     } else {
@@ -128,8 +120,8 @@ std::string dos_path_of_host(const std::string& host) {
   std::vector<std::string> dos = m->parts;
   const std::size_t base = m->host == "/" ? 0 : m->host.size();
   walk(m->host, split_list(std::string_view(abs).substr(base), '/'),
-       [](const std::vector<DosDirEntry>& entries, const std::string&, const std::string& name) {
-         return exact_host(entries, name);
+       [](const std::string& dir, const std::string& name, DosDirEntry* e) {
+         return ns_entry_by_host(dir, name, false, e);
        },
        &dos);
   return dos_text(m->drive, dos);
@@ -163,9 +155,9 @@ std::string dos_path_of_typed(const std::string& typed) {
   const std::vector<std::string> names(path.parts.begin() + static_cast<std::ptrdiff_t>(m->parts.size()),
                                        path.parts.end());
   walk(m->host, names,
-       [](const std::vector<DosDirEntry>& entries, const std::string& dir, const std::string& name) {
-         const DosDirEntry* e = by_host_name(entries, name);
-         return e != nullptr ? e : ns_find_entry(entries, dir, name);
+       [](const std::string& dir, const std::string& name, DosDirEntry* e) {
+         const int found = ns_entry_by_host(dir, name, true, e);
+         return found != 0 ? found : ns_entry_by_dos(dir, name, e);
        },
        &dos);
   return dos_text(path.drive, dos);

@@ -117,6 +117,32 @@ void dos_assign_names(std::vector<DosDirEntry>* entries) {
   }
 }
 
+void dos_alias_class(std::string_view host, char* first, std::string* ext) {
+  std::string base;
+  alias_parts(host, &base, ext);
+  *first = base[0];
+}
+
+bool dos_alias_rival(std::string_view host, char first, std::string_view ext) {
+  // An 8.3 name begins and ends as its alias would: the alias alone tells.
+  // Its first character is told before any string is built: most entries
+  // differ there.
+  std::string_view rest = host;
+  while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+  char lead = '_';
+  for (unsigned char c : rest.substr(0, rest.rfind('.'))) {
+    if (dos_name_char(c)) {
+      lead = ascii_upper(static_cast<char>(c));
+      break;
+    }
+  }
+  if (lead != first) return false;
+  char alias_first;
+  std::string alias_ext;
+  dos_alias_class(host, &alias_first, &alias_ext);
+  return alias_first == first && alias_ext == ext;
+}
+
 std::string dos_alias(std::string_view host, int n) {
   std::string base, ext;
   alias_parts(host, &base, &ext);

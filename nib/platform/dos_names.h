@@ -26,6 +26,16 @@ bool dos_valid_83(std::string_view name);      // a valid 8.3 name, in any case
 // BASE and EXT and never giving a name another entry already has.
 void dos_assign_names(std::vector<DosDirEntry>* entries);
 
+// Whether the entry `host` competes for the DOS names with a '~' that start
+// with `first` and have the extension `ext` ("" for none): its alias would
+// be one of them (and so would its own 8.3 name). dos_assign_names gives the entries
+// for which this holds, named among themselves, the names the whole
+// directory gives them, as no other entry can take such a name (an alias
+// keeps its first character while fewer than a million entries compete).
+bool dos_alias_rival(std::string_view host, char first, std::string_view ext);
+// The first character and the extension of the aliases of host name `host`.
+void dos_alias_class(std::string_view host, char* first, std::string* ext);
+
 // The alias BASE~N.EXT of host name `host` (from ~10 on the base is cut to
 // five characters, so the name stays eight).
 std::string dos_alias(std::string_view host, int n);

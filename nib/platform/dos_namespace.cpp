@@ -114,6 +114,7 @@ struct DirListing {
   bool named = false;               // `assigned` holds the entries with their DOS names
   std::vector<DosDirEntry> assigned;
   std::vector<bool> assigned_linked;
+  std::map<std::string, std::vector<DosDirEntry>> rivals;  // first character + extension -> those named
 };
 std::map<std::string, DirListing> listings;
 
@@ -121,11 +122,27 @@ bool same_time(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+std::int64_t nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Whether a directory whose status is `st`, read at `now`, was read well
+// after its last change: then no later change can leave its times as they
+// were. Times with a sub-second part come from the kernel's clock, whose
+// tick is at most 10 ms; times without one from a file system that counts
+// whole seconds (or two).
+bool read_well_after(const struct stat& st, const struct timespec& now) {
+  const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+  const std::int64_t margin = fine ? 100000000 : 2000000000;
+  const std::int64_t last_change = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
+  return nanoseconds(now) - last_change >= margin;
+}
+
 // The listing of `host_dir`; null (errno set) when it cannot be read. A
 // listing is served again only when the directory's identity and change
 // times are as they were and it was read well after the last change: a
 // change within the file system's clock tick after a read might leave the
-// times as they were, a change a second after cannot.
+// times as they were, a change well after cannot.
 DirListing* read_dir(const std::string& host_dir) {
   struct stat st;
   if (stat(host_dir.c_str(), &st) != 0) return nullptr;
@@ -148,8 +165,7 @@ DirListing* read_dir(const std::string& host_dir) {
   l.ino = st.st_ino;
   l.mtime = st.st_mtim;
   l.ctime = st.st_ctim;
-  const time_t last_change = std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec);
-  l.keep = now.tv_sec - last_change >= 2;
+  l.keep = read_well_after(st, now);
   errno = 0;
   while (struct dirent* e = readdir(d)) {
     std::string name = e->d_name;
@@ -178,6 +194,71 @@ int entries_named(const std::string& host_dir, const std::string& up) {
   return n;
 }
 
+// The entries of listing `l` that compete for the DOS names with a '~'
+// starting with `first` and with extension `ext`, with the names the whole
+// directory gives them (kept with the listing): naming these alone spares
+// naming a directory of thousands to tell one alias. When so many compete
+// that an alias could lose its first character, the whole directory named.
+const std::vector<DosDirEntry>& named_rivals(DirListing& l, char first, const std::string& ext) {
+  constexpr std::size_t kMostRivals = 999999;  // aliases up to ~999999 keep their first character
+  const std::string key = first + ext;
+  auto known = l.rivals.find(key);
+  if (known != l.rivals.end()) return known->second;
+  std::vector<DosDirEntry>& rivals = l.rivals[key];
+  for (const DosDirEntry& e : l.entries)
+    if (dos_alias_rival(e.host, first, ext)) rivals.push_back(e);
+  if (rivals.size() >= kMostRivals) rivals = l.entries;  // only the whole directory can tell
+  dos_assign_names(&rivals);
+  return rivals;
+}
+
+// Whether the entry `host` of listing `l` is a link (or of unknown kind).
+bool listed_as_link(const DirListing& l, const std::string& host) {
+  for (std::size_t i = 0; i < l.entries.size(); ++i)
+    if (l.entries[i].host == host) return l.linked[i];
+  return false;
+}
+
+// The DOS name of the entry `host` of listing `l`, as naming the whole
+// directory gives it.
+std::string listed_dos_name(DirListing& l, const std::string& host) {
+  const std::string up = dos_upper(host);
+  if (dos_valid_83(host)) {
+    int same = 0;
+    for (const DosDirEntry& e : l.entries)
+      if (e.host.size() == up.size() && dos_upper(e.host) == up) ++same;
+    if (same == 1) return up;
+  }
+  char first;
+  std::string ext;
+  dos_alias_class(host, &first, &ext);
+  for (const DosDirEntry& e : named_rivals(l, first, ext))
+    if (e.host == host) return e.dos;
+  return up;
+}
+
+// The entry of listing `l` (of `host_dir`) that has the DOS name `up`, a
+// name with a '~', as its alias or its own name; false when none has.
+bool entry_with_alias(const std::string& host_dir, DirListing& l, const std::string& up, DosDirEntry* out) {
+  const std::size_t dot = up.find('.');
+  const std::string ext = dot == std::string::npos ? std::string() : up.substr(dot + 1);
+  for (const DosDirEntry& e : named_rivals(l, up[0], ext)) {
+    if (e.dos != up) continue;
+    *out = e;
+    if (listed_as_link(l, e.host)) out->is_dir = is_directory(ns_join_host(host_dir, e.host));
+    return true;
+  }
+  return false;
+}
+
+// Entry `i` of listing `l` with its DOS name and its kind (a link's asked).
+DosDirEntry listed_entry(const std::string& host_dir, DirListing& l, std::size_t i) {
+  DosDirEntry e = l.entries[i];
+  e.dos = listed_dos_name(l, e.host);
+  if (l.linked[i]) e.is_dir = is_directory(ns_join_host(host_dir, e.host));
+  return e;
+}
+
 // The DOS names of `host` below the mount directory `base` (host components
 // that do not exist are upper-cased).
 void dos_names_below(const std::string& base, const std::string& host, std::vector<std::string>* out) {
@@ -191,16 +272,14 @@ void dos_names_below(const std::string& base, const std::string& host, std::vect
     part = rest.substr(i, slash - i);
     i = slash + 1;
     if (part.empty()) continue;
-    std::vector<DosDirEntry> entries;
-    const DosDirEntry* e = nullptr;
     // A valid 8.3 name no other entry shares is its own DOS name: no need
     // to name the whole directory (/usr/bin holds thousands).
     const bool own = dos_valid_83(part) && entries_named(dir, dos_upper(part)) <= 1;
-    if (!own && ns_list(dir, &entries)) {
-      for (const DosDirEntry& x : entries)
-        if (x.host == part) e = &x;
-    }
-    out->push_back(e ? e->dos : dos_upper(part));
+    DirListing* l = own ? nullptr : read_dir(dir);
+    bool listed = false;
+    if (l != nullptr)
+      for (const DosDirEntry& e : l->entries) listed = listed || e.host == part;
+    out->push_back(listed ? listed_dos_name(*l, part) : dos_upper(part));
     dir = ns_join_host(dir, part);
   }
 }
@@ -237,15 +316,19 @@ bool has_host_entry(const std::vector<DosDirEntry>& entries, const std::string& 
 // Looks up the DOS name `name` in `host_dir` without naming every entry
 // (a search along PATH passes directories of thousands): only an alias
 // holds a '~', so any other name can only be an entry's own name
-// upper-cased, or its exact host name. 1 with *found when exactly one entry
-// has the name ignoring case and it is a valid 8.3 name (so its DOS name);
-// 0 when none has it; -1 when only the whole listing can tell (an alias, a
-// name pinned to an entry, case twins, a long name, an unreadable directory).
+// upper-cased, or its exact host name; a name with a '~' is told by the
+// entries that compete for it. 1 with *found when exactly one entry has the
+// name ignoring case and it is a valid 8.3 name (so its DOS name), or an
+// entry has it as its alias; 0 when none has it; -1 when only the whole
+// listing can tell (an alias no entry has, a name pinned to an entry, case
+// twins, a long name, an unreadable directory).
 int quick_lookup(const std::string& host_dir, const std::string& name, DosDirEntry* found) {
   const std::string up = dos_upper(name);
-  if (up.find('~') != std::string::npos || remembered.count(host_dir + '\0' + up) != 0) return -1;
-  const DirListing* l = read_dir(host_dir);
+  if (remembered.count(host_dir + '\0' + up) != 0) return -1;
+  DirListing* l = read_dir(host_dir);
   if (!l) return -1;
+  // A name no alias matches may still be an entry's host name.
+  if (up.find('~') != std::string::npos) return entry_with_alias(host_dir, *l, up, found) ? 1 : -1;
   int n = 0;
   bool linked = false;
   for (std::size_t i = 0; i < l->entries.size(); ++i) {
@@ -404,6 +487,58 @@ const DosDirEntry* ns_find_entry(const std::vector<DosDirEntry>& entries, const 
     for (const DosDirEntry& e : entries)
       if (e.host == it->second) return &e;
   return dos_find_entry(entries, name);
+}
+
+int ns_entry_by_host(const std::string& host_dir, const std::string& name, bool ignore_case, DosDirEntry* out) {
+  DirListing* l = read_dir(host_dir);
+  if (!l) return -1;
+  std::size_t found = l->entries.size();
+  for (std::size_t i = 0; i < l->entries.size() && found == l->entries.size(); ++i)
+    if (l->entries[i].host == name) found = i;
+  if (found == l->entries.size() && ignore_case) {
+    // The first in host order of those equal ignoring case.
+    const std::string up = dos_upper(name);
+    for (std::size_t i = 0; i < l->entries.size(); ++i) {
+      const std::string& host = l->entries[i].host;
+      if (host.size() != up.size() || dos_upper(host) != up) continue;
+      if (found == l->entries.size() || host < l->entries[found].host) found = i;
+    }
+  }
+  if (found == l->entries.size()) return 0;
+  *out = listed_entry(host_dir, *l, found);
+  return 1;
+}
+
+int ns_entry_by_dos(const std::string& host_dir, const std::string& name, DosDirEntry* out) {
+  DirListing* l = read_dir(host_dir);
+  if (!l) return -1;
+  const std::string up = dos_upper(name);
+  const std::string pinned = ns_remembered(host_dir, up);
+  for (std::size_t i = 0; !pinned.empty() && i < l->entries.size(); ++i) {
+    if (l->entries[i].host != pinned) continue;
+    *out = listed_entry(host_dir, *l, i);
+    return 1;
+  }
+  if (up.find('~') != std::string::npos) {
+    if (entry_with_alias(host_dir, *l, up, out)) return 1;
+  } else {
+    // Only an entry whose host name is the name ignoring case can have it
+    // as its own 8.3 name.
+    for (std::size_t i = 0; i < l->entries.size(); ++i) {
+      const std::string& host = l->entries[i].host;
+      if (host.size() != up.size() || dos_upper(host) != up) continue;
+      DosDirEntry e = listed_entry(host_dir, *l, i);
+      if (e.dos != up) continue;
+      *out = e;
+      return 1;
+    }
+  }
+  for (std::size_t i = 0; i < l->entries.size(); ++i) {
+    if (l->entries[i].host != name) continue;
+    *out = listed_entry(host_dir, *l, i);
+    return 1;
+  }
+  return 0;
 }
 
 std::string ns_remembered(const std::string& host_dir, const std::string& dos_name) {

@@ -61,6 +61,13 @@ const DosDirEntry* ns_find_entry(const std::vector<DosDirEntry>& entries, const 
                                  const std::string& name);
 // The entries of a host directory with their DOS names; 1, or 0 with errno.
 int ns_list(const std::string& host_dir, std::vector<DosDirEntry>* out);
+// One entry of host directory `host_dir` with its DOS name and kind as
+// ns_list gives them, found without naming every entry: by host name `name`
+// (exactly, else, when `ignore_case`, the first in host order equal ignoring
+// case), or as ns_find_entry finds the name. 1 found, 0 none, -1 the
+// directory cannot be read (errno set).
+int ns_entry_by_host(const std::string& host_dir, const std::string& name, bool ignore_case, DosDirEntry* out);
+int ns_entry_by_dos(const std::string& host_dir, const std::string& name, DosDirEntry* out);
 // A host path (absolute) as a DOS path "C:\USR\BIN" through the mounts (the
 // longest host directory that holds it); components that do not exist are
 // upper-cased as they are. Empty when no mount holds it.
