@@ -1,7 +1,9 @@
 #include "nib/platform/dos_namespace.h"
 
 #include <dirent.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,6 +111,7 @@ struct DirListing {
   ino_t ino = 0;
   struct timespec mtime = {}, ctime = {};
   bool keep = false;                // may be served again while unchanged
+  int watch = -1;                   // the change watch it is kept by, or -1
   std::vector<DosDirEntry> entries; // names and kinds, in reading order
   std::vector<bool> linked;         // a link (or of unknown kind): its kind is asked where it is used
   bool named = false;               // `assigned` holds the entries with their DOS names
@@ -117,6 +120,65 @@ struct DirListing {
   std::map<std::string, std::vector<DosDirEntry>> rivals;  // first character + extension -> those named
 };
 std::map<std::string, DirListing> listings;
+
+// Change watches on directories read soon after a change, whose times
+// cannot tell a change in the same clock tick: each entry made, removed or
+// renamed there is told by an event, so their listings can be kept too.
+struct ListingWatch {
+  int fd = -1;  // the inotify instance, opened on first need; -2 when none can be had
+  void reset() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+};
+ListingWatch listing_watch;
+
+// Local file systems, where every change goes through this kernel and is
+// told to a watch; on a network one another machine's change is not.
+bool watchable_file_system(const std::string& host_dir) {
+  constexpr long kLocal[] = {0xEF53 /* ext2-4 */, 0x01021994 /* tmpfs */, 0x58465342 /* xfs */,
+                             0x9123683E /* btrfs */, 0xF2F52010 /* f2fs */};
+  struct statfs fs;
+  if (statfs(host_dir.c_str(), &fs) != 0) return false;
+  for (long type : kLocal)
+    if (static_cast<long>(fs.f_type) == type) return true;
+  return false;
+}
+
+// A watch for changes of the entries of `host_dir`, set before it is read so
+// that no change after the reading goes untold; -1 when there can be none.
+int watch_directory(const std::string& host_dir) {
+  if (listing_watch.fd == -2 || !watchable_file_system(host_dir)) return -1;
+  if (listing_watch.fd == -1) {
+    listing_watch.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (listing_watch.fd < 0) {
+      listing_watch.fd = -2;
+      return -1;
+    }
+  }
+  constexpr std::uint32_t kEntryChanges =
+      IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+  const int wd = inotify_add_watch(listing_watch.fd, host_dir.c_str(), kEntryChanges);
+  return wd < 0 ? -1 : wd;
+}
+
+void drop_watched_listings(int wd);
+
+// Takes the events told so far: a listing whose directory has changed is no
+// longer kept.
+void take_watch_events() {
+  if (listing_watch.fd < 0) return;
+  alignas(struct inotify_event) char buf[4096];
+  for (;;) {
+    const ssize_t n = read(listing_watch.fd, buf, sizeof buf);
+    if (n <= 0) return;
+    for (ssize_t at = 0; at < n;) {
+      const auto* ev = reinterpret_cast<const struct inotify_event*>(buf + at);
+      drop_watched_listings((ev->mask & IN_Q_OVERFLOW) != 0 ? -1 : ev->wd);
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + ev->len);
+    }
+  }
+}
 
 bool same_time(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -138,14 +200,23 @@ bool read_well_after(const struct stat& st, const struct timespec& now) {
   return nanoseconds(now) - last_change >= margin;
 }
 
+// Listings kept by watch `wd` (any watch for -1, events lost) are no
+// longer kept.
+void drop_watched_listings(int wd) {
+  for (auto& [dir, l] : listings)
+    if (l.watch >= 0 && (wd == -1 || l.watch == wd)) l.keep = false;
+}
+
 // The listing of `host_dir`; null (errno set) when it cannot be read. A
 // listing is served again only when the directory's identity and change
-// times are as they were and it was read well after the last change: a
+// times are as they were and it was read well after the last change (a
 // change within the file system's clock tick after a read might leave the
-// times as they were, a change well after cannot.
+// times as they were, a change well after cannot), or a watch set before
+// the reading has told no change since.
 DirListing* read_dir(const std::string& host_dir) {
   struct stat st;
   if (stat(host_dir.c_str(), &st) != 0) return nullptr;
+  take_watch_events();
   DirListing& l = listings[host_dir];
   if (l.keep && l.dev == st.st_dev && l.ino == st.st_ino && same_time(l.mtime, st.st_mtim) &&
       same_time(l.ctime, st.st_ctim)) {
@@ -153,6 +224,8 @@ DirListing* read_dir(const std::string& host_dir) {
   }
   struct timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
+  const bool well_after = read_well_after(st, now);
+  const int watch = well_after ? -1 : watch_directory(host_dir);
   DIR* d = opendir(host_dir.c_str());
   if (!d) {
     const int err = errno;
@@ -165,7 +238,8 @@ DirListing* read_dir(const std::string& host_dir) {
   l.ino = st.st_ino;
   l.mtime = st.st_mtim;
   l.ctime = st.st_ctim;
-  l.keep = read_well_after(st, now);
+  l.keep = well_after || watch >= 0;
+  l.watch = watch;
   errno = 0;
   while (struct dirent* e = readdir(d)) {
     std::string name = e->d_name;
@@ -365,6 +439,7 @@ int ns_init() {
   mounts.clear();
   remembered.clear();
   listings.clear();
+  listing_watch.reset();
   mounts.push_back({'C', {}, "/"});
   mounts.push_back({'C', {"KESTRUM"}, ns_data_dir_for(self_exe())});
   int ok = 1;

@@ -200,6 +200,31 @@ TEST_F(DosNamespace, AListingKeptForSpeedNeverHidesAChange) {
   EXPECT_EQ(read_dos("d:\\sub\\b.c"), "a");
 }
 
+TEST_F(DosNamespace, AListingReadJustAfterAChangeStillSeesTheNextOne) {
+  // Each change right after the reading before it, within the same clock
+  // tick: the directory's times cannot tell them apart.
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".c";
+    put(name, name);
+    EXPECT_EQ(read_dos(("d:\\" + name).c_str()), name);
+    std::rename((root + "/" + name).c_str(), (root + "/g.c").c_str());
+    EXPECT_EQ(read_dos(("d:\\" + name).c_str()), "<error 2>");
+    EXPECT_EQ(read_dos("d:\\g.c"), name);
+    std::remove((root + "/g.c").c_str());
+    EXPECT_EQ(read_dos("d:\\g.c"), "<error 2>");
+  }
+  // An alias moves to a directory that sorts first as soon as it is there.
+  mkdir((root + "/longdir_b").c_str(), 0755);
+  put("longdir_b/in.c", "b");
+  EXPECT_EQ(read_dos("d:\\longdi~1\\in.c"), "b");
+  EXPECT_EQ(dos_path_of_host(root + "/longdir_b/in.c"), "D:\\LONGDI~1\\IN.C");
+  mkdir((root + "/longdir_a").c_str(), 0755);
+  put("longdir_a/in.c", "a");
+  EXPECT_EQ(read_dos("d:\\longdi~1\\in.c"), "a");
+  EXPECT_EQ(read_dos("d:\\longdi~2\\in.c"), "b");
+  EXPECT_EQ(dos_path_of_host(root + "/longdir_b/in.c"), "D:\\LONGDI~2\\IN.C");
+}
+
 TEST_F(DosNamespace, SaveThroughBackupKeepsTheHostSpelling) {
   put("Main.CPP", "version 1");
   put("MAIN.BAK", "version 0");
