@@ -162,6 +162,12 @@ int watch_directory(const std::string& host_dir) {
   return wd < 0 ? -1 : wd;
 }
 
+// Ends watch `wd` (-1: none). Another listing kept by it is told so by the
+// event the ending brings.
+void unwatch(int wd) {
+  if (wd >= 0 && listing_watch.fd >= 0) inotify_rm_watch(listing_watch.fd, wd);
+}
+
 void drop_watched_listings(int wd);
 
 // Takes the events told so far: a listing whose directory has changed is no
@@ -226,9 +232,11 @@ DirListing* read_dir(const std::string& host_dir) {
   clock_gettime(CLOCK_REALTIME, &now);
   const bool well_after = read_well_after(st, now);
   const int watch = well_after ? -1 : watch_directory(host_dir);
+  if (l.watch != watch) unwatch(l.watch);  // the same directory gets the same watch
   DIR* d = opendir(host_dir.c_str());
   if (!d) {
     const int err = errno;
+    unwatch(watch);
     listings.erase(host_dir);
     errno = err;
     return nullptr;
