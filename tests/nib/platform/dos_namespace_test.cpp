@@ -432,6 +432,16 @@ TEST_F(DosNamespace, EnvironmentAndProgramSearch) {
   ASSERT_EQ(dos_set_cwd(("c:" + root + "\\work").c_str()), 0);
   EXPECT_STREQ(dos_find_program("make"), (root + "/Work/make").c_str());  // the current directory first
   ASSERT_EQ(chdir(here), 0);
+  // A path variable is named when first asked for, as it was when the
+  // environment was taken: relative entries from the working directory of
+  // then, whatever has changed since.
+  ASSERT_EQ(chdir(root.c_str()), 0);
+  setenv("PATH", (root + "/bin:Work").c_str(), 1);
+  dos_init();
+  ASSERT_EQ(chdir("/"), 0);
+  setenv("PATH", "/usr/bin", 1);
+  EXPECT_STREQ(dos_getenv("PATH"), "D:\\BIN;D:\\WORK");
+  ASSERT_EQ(chdir(here), 0);
 
   setenv("PATH", old_path.c_str(), 1);
   if (old_shell) setenv("SHELL", shell.c_str(), 1);
