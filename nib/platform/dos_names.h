@@ -28,10 +28,11 @@ void dos_assign_names(std::vector<DosDirEntry>* entries);
 
 // Whether the entry `host` competes for the DOS names with a '~' that start
 // with `first` and have the extension `ext` ("" for none): its alias would
-// be one of them (and so would its own 8.3 name). dos_assign_names gives the entries
-// for which this holds, named among themselves, the names the whole
-// directory gives them, as no other entry can take such a name (an alias
-// keeps its first character while fewer than a million entries compete).
+// be one of them, and so would its 8.3 name, which begins and ends as its
+// alias. dos_assign_names gives the entries for which this holds, named
+// among themselves, the names the whole directory gives them, as no other
+// entry can take such a name (an alias keeps its first character while
+// fewer than a million entries compete).
 bool dos_alias_rival(std::string_view host, char first, std::string_view ext);
 // The first character and the extension of the aliases of host name `host`.
 void dos_alias_class(std::string_view host, char* first, std::string* ext);
