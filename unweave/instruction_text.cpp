@@ -131,6 +131,7 @@ char* put_memory(const Operand& x, char* p) {
     case OperandKind::ADDRESS: direct_address_text(t, x.field); break;
     case OperandKind::IMM: word_text(t, x.field); break;
     case OperandKind::NEAR_TARGET: near_target_text(t, x.field); break;
+    case OperandKind::SHORT_TARGET: short_target_text(t, x.value); break;
     case OperandKind::FAR_TARGET: far_target_text(t, x.field); break;
     default: break;
   }
@@ -159,6 +160,7 @@ char* put_operand(const Instruction& in, const Operand& x, char* p) {
       if (x.width != Width::WORD || !fix_find(x.field, current.segidx)) return put_number(p, x.value);
       return symbolic_operand(x, p);
     case OperandKind::SHORT_TARGET:
+      if (short_target_named(x.value)) return symbolic_operand(x, p);
       *p++ = 'L';
       return put_hex(p, x.value);
     case OperandKind::NEAR_TARGET:

@@ -256,6 +256,14 @@ void write_code() {
         unsigned at = line->target - 1u;
         auto d = static_cast<std::int8_t>(bytes >> (8 * at));
         unsigned v = static_cast<std::uint16_t>(o + at + 1 + d), k = hex_digits(v);
+        if (short_target_named(static_cast<std::uint16_t>(v))) {
+          Text t;
+          short_target_text(t, static_cast<std::uint16_t>(v));
+          out_commit(p - 1);  // the cached text ends with the label's "L"
+          t.add('\n');
+          out_mem(t.s, t.n);
+          continue;
+        }
         for (unsigned i = k; i-- > 0; v >>= 4) p[i] = "0123456789ABCDEF"[v & 15];
         p[k] = '\n';
         p += k + 1;
@@ -285,6 +293,7 @@ void write_code() {
     std::size_t n = static_cast<std::size_t>(p - start);
     std::uint8_t field = 0;
     if (is_short_branch(in)) {
+      if (short_target_named(in.op[0].value)) continue;  // a name, not digits, after the text
       line->target = static_cast<std::uint8_t>(in.op[0].field - o + 1);
       n -= hex_digits(in.op[0].value) + 1;  // the target's digits and the newline
     } else if (text_follows_from_bytes(in, &field)) {

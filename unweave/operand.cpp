@@ -67,6 +67,21 @@ void target_text(Text& t, std::uint16_t d) {
     t.add('L').hex(d);
 }
 
+}  // namespace
+
+bool short_target_named(std::uint16_t target) {
+  const std::uint16_t* labels = current.seg ? current.seg->datalabel : nullptr;
+  return labels && target < vec_numbits(labels) && vec_test_bit(target, labels);
+}
+
+void short_target_text(Text& t, std::uint16_t target) {
+  if (short_target_named(target))
+    target_text(t, target);
+  else
+    t.add('L').hex(target);
+}
+
+namespace {
 void branch_target_text(Text& t, std::uint32_t o, bool near) {
   std::uint16_t d;
   const fix_rec* f = field(o, &d);

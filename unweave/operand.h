@@ -46,4 +46,9 @@ void word_text(Text& t, std::uint32_t o);            // immediate or data word
 // frame/target code has no word text), before its own text is written.
 bool word_text_reports(std::uint32_t o);
 void near_target_text(Text& t, std::uint32_t o);     // E8/E9 target field
+// A short branch's target: a public or local of the current segment exactly
+// there goes by its name (the listing writes no generated label where a
+// symbol stands), any other offset by its generated label "L%X".
+bool short_target_named(std::uint16_t target);
+void short_target_text(Text& t, std::uint16_t target);
 void far_target_text(Text& t, std::uint32_t o);      // 9A/EA target field

@@ -101,6 +101,17 @@ std::string TmuxSession::screen(bool escapes) {
   return tmux(std::string("capture-pane -p -N -t 0") + (escapes ? " -e" : ""));
 }
 
+std::string TmuxSession::settled_screen(bool escapes) {
+  std::string last = screen(escapes);
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string now = screen(escapes);
+    if (now == last) break;
+    last = std::move(now);
+  }
+  return last;
+}
+
 bool TmuxSession::wait_for_text(std::string_view text, int timeout_ms) {
   return poll_until(timeout_ms, [&] { return screen().find(text) != std::string::npos; });
 }

@@ -11,6 +11,11 @@
 
 namespace nib_test {
 
+// How long a wait for the program gives it by default: long enough for a
+// machine running every test at once under the sanitizers; a wait that
+// succeeds ends at once, so only a failure takes this long.
+constexpr int kPatienceMs = 15000;
+
 class TmuxSession {
  public:
   // Starts `command` (a shell command line) in a pane of `cols` x `rows`
@@ -28,12 +33,15 @@ class TmuxSession {
   // The pane's screen as text; with `escapes` its colours and attributes
   // as SGR sequences too.
   std::string screen(bool escapes = false);
+  // The screen once it has stopped changing (the same twice, 100 ms apart):
+  // a baseline to compare later screens with, never a frame half drawn.
+  std::string settled_screen(bool escapes = false);
   // Waits until the screen contains `text`; false after `timeout_ms`.
-  bool wait_for_text(std::string_view text, int timeout_ms = 5000);
+  bool wait_for_text(std::string_view text, int timeout_ms = kPatienceMs);
   // A tmux format for the pane ("#{alternate_on}", "#{pane_dead}").
   std::string query(const std::string& format);
   // Waits until the program has ended; false after `timeout_ms`.
-  bool wait_for_exit(int timeout_ms = 5000);
+  bool wait_for_exit(int timeout_ms = kPatienceMs);
 
   // Runs tmux on this session's server with `args`; its standard output.
   std::string tmux(const std::string& args);
@@ -45,12 +53,12 @@ class TmuxSession {
 };
 
 // Polls `file` until its contents hold `text`; the contents at the end.
-std::string wait_for_file_text(const std::string& file, std::string_view text, int timeout_ms = 5000);
+std::string wait_for_file_text(const std::string& file, std::string_view text, int timeout_ms = kPatienceMs);
 
 // Polls `check` every 50 ms until it holds; false when it still does not
 // after `timeout_ms`.
 template <class Check>
-bool wait_until(Check check, int timeout_ms = 5000) {
+bool wait_until(Check check, int timeout_ms = kPatienceMs) {
   for (int waited = 0; !check(); waited += 50) {
     if (waited >= timeout_ms) return false;
     usleep(50000);

@@ -183,6 +183,26 @@ TEST(Listing, RecurringInstructionsReadTheSameEveryTime) {
             "_DATA\tsegment\n_DATA\tends\n");
 }
 
+// A short branch to a public or local names it: the listing writes the
+// symbol there, not a generated label, whether the line was decoded or
+// copied from an earlier one with the same bytes.
+TEST(Listing, ShortBranchesToASymbolNameIt) {
+  Module m = base();
+  const Bytes self = b({0xEB, 0xFE});
+  m.ledata(1, 0, self + self + self + self + b({0x75, 0xF6, 0x75, 0xF6}));
+  m.pubdef(0, 1, {{"p", 0}, {"q", 4}});
+  EXPECT_EQ(body(m),
+            "_TEXT\tsegment\n"
+            "p:\n\t\tjmp short\tp\n"
+            "L2:\t\tjmp short\tL2\n"
+            "q:\n\t\tjmp short\tq\n"
+            "L6:\t\tjmp short\tL6\n"
+            "\t\tjne\tp\n"
+            "\t\tjne\tL2\n"
+            "_TEXT\tends\n"
+            "_DATA\tsegment\n_DATA\tends\n");
+}
+
 TEST(Listing, SegmentKindsByClass) {
   Module m;
   m.lnames({"A", "Prog", "B", "code16", "C", "CODE", "D", "debsym"});

@@ -107,7 +107,7 @@ TEST(TerminalShapes, TheMousePointerIsDrawnOnlyOnceTheTerminalHasReportedIt) {
   std::string coloured;
   tmux.send("\x1b[<35;41;13M");  // the pointer moved to column 40, row 12
   EXPECT_TRUE(wait_until([&] { return screen_row(tmux.screen(true), 12) != screen_row(tmux.screen(true), 11); }));
-  coloured = tmux.screen(true);
+  coloured = tmux.settled_screen(true);
   EXPECT_EQ(screen_row(coloured, 13), screen_row(coloured, 11));
   tmux.send("\x1bx");
   EXPECT_TRUE(tmux.wait_for_text("editor ended 0")) << tmux.screen();

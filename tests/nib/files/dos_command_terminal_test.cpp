@@ -31,7 +31,7 @@ std::string editor_line(const test::Scratch& s, const std::string& comspec) {
 std::string editor_screen(TmuxSession& tmux) {
   EXPECT_TRUE(tmux.wait_for_text(kMenuBar)) << tmux.screen();
   EXPECT_TRUE(tmux.wait_for_text("int x;")) << tmux.screen();
-  return tmux.screen(true);
+  return tmux.settled_screen(true);
 }
 
 TEST(DosCommand, ALineRunsOnTheShellScreenAndAKeyBringsTheEditorBackCellForCell) {

@@ -184,7 +184,7 @@ TEST(MenuTerminal, AClickOnEachItemOfTheCtrlKBarRunsThatItem) {
     EXPECT_TRUE(wait_cursor(tmux, before)) << tmux.screen();
   };
   ASSERT_TRUE(tmux.wait_for_text("row 12")) << tmux.screen();
-  const std::string plain_row = screen_row(tmux.screen(true), 2);
+  const std::string plain_row = screen_row(tmux.settled_screen(true), 2);
 
   run("Block");
   tmux.send("\x1b[C\x1b[C\x1b[C\x1b[C");

@@ -33,10 +33,10 @@ TEST(TerminalScreen, DrawsItsOwnScreenAndDecodesKeys) {
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text("NIB display probe")) << tmux.screen();
   EXPECT_EQ(tmux.query("#{alternate_on}"), "1");
-  std::string screen = tmux.screen();
+  std::string screen = tmux.settled_screen();
   EXPECT_EQ(screen.find("shell text before"), std::string::npos);
   EXPECT_NE(screen.find("\u2554\u2550\u2557 \u00BD \u00E9 \u2591\u2592\u2593 \u263A"), std::string::npos) << screen;
-  std::string coloured = tmux.screen(true);
+  std::string coloured = tmux.settled_screen(true);
   // 1Fh bright white on blue, 4Eh yellow on red, E1h blue on a bright (yellow) background.
   for (const char* sgr : {"\033[97m\033[44mNIB display probe", "\033[93m\033[41m\u2554", "\033[34m\033[103mbright"})
     EXPECT_NE(coloured.find(sgr), std::string::npos) << coloured;
@@ -104,7 +104,7 @@ TEST(TerminalScreen, MonochromeModeUsesIntensityAndUnderline) {
   TmuxSession tmux(nib_test::shell_quote(DISPLAY_PROBE) + " " + log + " 7");
   ASSERT_TRUE(tmux.ok());
   ASSERT_TRUE(tmux.wait_for_text("NIB display probe"));
-  std::string coloured = tmux.screen(true);
+  std::string coloured = tmux.settled_screen(true);
   // 1Fh is intense, E1h underlined (foreground 1); no colours at all.
   EXPECT_NE(sgr_before(coloured, "NIB display probe").find("1m"), std::string::npos) << coloured;
   EXPECT_NE(sgr_before(coloured, "bright background").find("4m"), std::string::npos) << coloured;

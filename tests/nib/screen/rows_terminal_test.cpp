@@ -32,14 +32,14 @@ TEST(RowsTerminal, BarStatusAndAnErrorThatGoesOnEsc) {
                    " a.c");
   ASSERT_TRUE(tmux.ok()) << "tmux is needed for this test";
   ASSERT_TRUE(tmux.wait_for_text(kBar)) << tmux.screen();
-  const std::string screen = tmux.screen();
+  const std::string screen = tmux.settled_screen();
   const std::string status = screen.substr(screen.find('\n') + 1, 80);
   EXPECT_EQ(status.substr(0, 26), "     0:   1:  1   INSERT  ");
   EXPECT_EQ(status.substr(status.find_last_not_of(' ') - 5), "\\a.c 1") << status;  // name, », digit
 
   // Capitals of the bar red on cyan, the rest blue on cyan; the status
   // numbers bright white.
-  const std::string colours = tmux.screen(true);
+  const std::string colours = tmux.settled_screen(true);
   EXPECT_NE(colours.find("\x1b[31m\x1b[46mF\x1b[34mile"), std::string::npos) << colours;
   EXPECT_NE(colours.find("\x1b[97m0\x1b[31m:"), std::string::npos) << colours;
 
