@@ -51,11 +51,11 @@ constexpr std::size_t kSendAheadBytes = 4 * 1024 * 1024;
 
 struct HandleBlock {
   explicit HandleBlock(std::size_t bytes) : size(bytes), data(new char[bytes]) {}
-  std::size_t size;              // of the block
+  std::size_t size;  // of the block
   std::unique_ptr<char[]> data;
-  bool writing = false;  // written behind (a created file); else read ahead
-  bool send_ahead = false;   // writing: the disk writes are started as the blocks go out
-  std::size_t unsent = 0;    // send_ahead: bytes gone out since they were last started
+  bool writing = false;     // written behind (a created file); else read ahead
+  bool send_ahead = false;  // writing: the disk writes are started as the bytes go out
+  std::size_t unsent = 0;   // send_ahead: bytes gone out since they were last started
   std::size_t next = 0;  // reading: the first byte not handed out
   std::size_t end = 0;   // reading: the end of the bytes read; writing: the bytes waiting
   int err = 0;           // writing: the host error of a block that did not go out
@@ -112,15 +112,20 @@ std::size_t write_host(int handle, const char* p, std::size_t n, int* err) {
   return done;
 }
 
+// Counts `n` bytes gone out through block `b`; on a temporary file, every
+// few megabytes, starts the disk writes of the whole file written so far.
+void sent(int handle, HandleBlock* b, std::size_t n) {
+  if (!b->send_ahead || (b->unsent += n) < kSendAheadBytes) return;
+  sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: what it answers does not matter
+  b->unsent = 0;
+}
+
 // Sends the bytes waiting in a write-behind block. 0, or the host error,
 // which stays with the block for every later call.
 int flush_block(int handle, HandleBlock* b) {
   if (b->err == 0 && b->end > 0) {
     write_host(handle, b->data.get(), b->end, &b->err);
-    if (b->send_ahead && b->err == 0 && (b->unsent += b->end) >= kSendAheadBytes) {
-      sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: what it says does not matter
-      b->unsent = 0;
-    }
+    if (b->err == 0) sent(handle, b, b->end);
   }
   b->end = 0;
   return b->err;
@@ -440,6 +445,7 @@ int dos_write(int handle, const void* buf, unsigned n) {
     pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
   }
   if (behind && err) behind->err = err;
+  if (behind && !err) sent(handle, behind, done);
   if (err && done == 0) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
   if (err) dos_fail_errno(err, DOS_FILE_NOT_FOUND);  // a short count tells the caller
   else dos_succeed();
