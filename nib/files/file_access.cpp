@@ -50,15 +50,20 @@ bool dos_text_file() { return current_buffer.dos_text != 0 || every_file_dos(); 
 int write_text(int handle, const char* text, std::int32_t count) {
   constexpr std::size_t kPiece = kStagingBytes / 2;  // characters that always fit once staged
   const bool dos = dos_text_file();
-  std::size_t left = count > 0 ? strnlen(text, static_cast<std::size_t>(count)) : 0;
+  std::size_t left = count > 0 ? static_cast<std::size_t>(count) : 0;
   while (left > 0) {
-    const std::size_t take = left < kPiece ? left : kPiece;
+    // The text ends at a NUL: the conversion stops there itself, so a DOS
+    // file's text is read once.
+    const std::size_t piece = left < kPiece ? left : kPiece;
+    std::size_t take = 0, staged = 0;
+    if (dos) staged = expand_line_ends(text, piece, staging, &take);
+    else staged = take = strnlen(text, piece);
     const char* bytes = dos ? staging : text;
-    const int staged = dos ? static_cast<int>(expand_line_ends(text, take, staging)) : static_cast<int>(take);
-    if (dos_write(handle, bytes, static_cast<unsigned>(staged)) != staged) {
+    if (staged > 0 && dos_write(handle, bytes, static_cast<unsigned>(staged)) != static_cast<int>(staged)) {
       show_error(MSG_WRITE_ERROR);
       return 0;
     }
+    if (take < piece) break;
     text += take;
     left -= take;
   }

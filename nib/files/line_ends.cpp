@@ -46,12 +46,14 @@ std::size_t count_crs_plain(const char* p, std::size_t n, std::size_t* lone) {
   return crs;
 }
 
-std::size_t expand_line_ends_plain(const char* src, std::size_t n, char* dst) {
+std::size_t expand_line_ends_plain(const char* src, std::size_t n, char* dst, std::size_t* taken) {
   char* w = dst;
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = 0;
+  for (; i < n && src[i] != '\0'; ++i) {
     if (src[i] == '\n') *w++ = '\r';
     *w++ = src[i];
   }
+  *taken = i;
   return static_cast<std::size_t>(w - dst);
 }
 
@@ -179,18 +181,23 @@ NIB_AVX2 char* spread_group(char* w, __m128i group, unsigned mask) {
   return w + kSpread.count[mask];
 }
 
-NIB_AVX2 std::size_t expand_shuffle(const char* src, std::size_t n, char* dst) {
-  const __m128i lf = _mm_set1_epi8('\n');
+// 16 bytes at a time up to the 16 that hold a NUL; those and the rest go
+// the plain way, which stops at the NUL.
+NIB_AVX2 std::size_t expand_shuffle(const char* src, std::size_t n, char* dst, std::size_t* taken) {
+  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
   char* w = dst;
   const char* r = src;
   const char* const end = src + n;
   for (; end - r >= 16; r += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)) != 0) break;
     const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
     w = spread_group(w, v, lfs & 0xFFu);
     w = spread_group(w, _mm_srli_si128(v, 8), lfs >> 8);
   }
-  w += expand_line_ends_plain(r, static_cast<std::size_t>(end - r), w);
+  std::size_t tail = 0;
+  w += expand_line_ends_plain(r, static_cast<std::size_t>(end - r), w, &tail);
+  *taken = static_cast<std::size_t>(r - src) + tail;
   return static_cast<std::size_t>(w - dst);
 }
 
@@ -222,8 +229,8 @@ std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool ke
   return have_shuffle ? strip_shuffle(p, n, lines, keep_cr) : strip_line_ends_plain(p, n, lines, keep_cr);
 }
 
-std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) {
-  return have_shuffle ? expand_shuffle(src, n, dst) : expand_line_ends_plain(src, n, dst);
+std::size_t expand_line_ends(const char* src, std::size_t n, char* dst, std::size_t* taken) {
+  return have_shuffle ? expand_shuffle(src, n, dst, taken) : expand_line_ends_plain(src, n, dst, taken);
 }
 
 std::size_t count_crs(const char* p, std::size_t n, std::size_t* lone) {
@@ -236,7 +243,9 @@ std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool ke
   return strip_line_ends_plain(p, n, lines, keep_cr);
 }
 
-std::size_t expand_line_ends(const char* src, std::size_t n, char* dst) { return expand_line_ends_plain(src, n, dst); }
+std::size_t expand_line_ends(const char* src, std::size_t n, char* dst, std::size_t* taken) {
+  return expand_line_ends_plain(src, n, dst, taken);
+}
 
 std::size_t count_crs(const char* p, std::size_t n, std::size_t* lone) { return count_crs_plain(p, n, lone); }
 

@@ -16,9 +16,10 @@ namespace nib {
 // *lines is set to the number of LFs among them.
 std::size_t strip_line_ends(char* p, std::size_t n, std::int32_t* lines, bool keep_cr = false);
 
-// Copies the n bytes at src to dst with a CR before every LF; dst has room
-// for 2 * n bytes. The bytes written.
-std::size_t expand_line_ends(const char* src, std::size_t n, char* dst);
+// Copies the n bytes at src to dst with a CR before every LF, up to the
+// first NUL among them (text ends there); dst has room for 2 * n bytes. The
+// bytes written; *taken is set to the bytes of src copied (n without a NUL).
+std::size_t expand_line_ends(const char* src, std::size_t n, char* dst, std::size_t* taken);
 
 // The CRs among the n bytes at p; *lone is set to the number of them that a
 // byte other than LF follows (a CR in the last byte counts as neither lone
@@ -29,6 +30,6 @@ std::size_t count_crs(const char* p, std::size_t n, std::size_t* lone);
 // tests that compare the ways.
 std::size_t count_crs_plain(const char* p, std::size_t n, std::size_t* lone);
 std::size_t strip_line_ends_plain(char* p, std::size_t n, std::int32_t* lines, bool keep_cr = false);
-std::size_t expand_line_ends_plain(const char* src, std::size_t n, char* dst);
+std::size_t expand_line_ends_plain(const char* src, std::size_t n, char* dst, std::size_t* taken);
 
 }  // namespace nib

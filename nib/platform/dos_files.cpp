@@ -40,9 +40,22 @@ std::string answer;                      // text handed out by dos_host_path
 // write, read, seek, commit or close on that handle.
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
+// A temporary file is written whole and then committed. It goes out in
+// larger blocks (each host write has a cost of its own besides the bytes),
+// and every few megabytes the host is told to start sending what has gone
+// out to the disk, so that the disk writes overlap the writing and the
+// commit finds little left to wait for. Only the start is asked for, never
+// a wait: a disk error then still comes with the commit.
+constexpr std::size_t kTempBlockBytes = 1024 * 1024;
+constexpr std::size_t kSendAheadBytes = 4 * 1024 * 1024;
+
 struct HandleBlock {
-  std::unique_ptr<char[]> data{new char[kBlockBytes]};
-  bool writing = false;  // written behind (a created file); else read ahead
+  explicit HandleBlock(std::size_t bytes) : size(bytes), data(new char[bytes]) {}
+  std::size_t size;  // of the block
+  std::unique_ptr<char[]> data;
+  bool writing = false;     // written behind (a created file); else read ahead
+  bool send_ahead = false;  // writing: the disk writes are started as the bytes go out
+  std::size_t unsent = 0;   // send_ahead: bytes gone out since they were last started
   std::size_t next = 0;  // reading: the first byte not handed out
   std::size_t end = 0;   // reading: the end of the bytes read; writing: the bytes waiting
   int err = 0;           // writing: the host error of a block that did not go out
@@ -59,13 +72,16 @@ void block_forget(int handle) {
   if (block_of(handle)) blocks[static_cast<std::size_t>(handle)].reset();
 }
 
-// Only handles on regular files get a block.
-void block_start(int handle, bool writing) {
+// Only handles on regular files get a block; a temporary file's is large
+// and sends its text ahead.
+void block_start(int handle, bool writing, bool temporary = false) {
   struct stat st;
   if (fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return;
   if (blocks.size() <= static_cast<std::size_t>(handle)) blocks.resize(static_cast<std::size_t>(handle) + 1);
-  blocks[static_cast<std::size_t>(handle)] = std::make_unique<HandleBlock>();
-  blocks[static_cast<std::size_t>(handle)]->writing = writing;
+  auto b = std::make_unique<HandleBlock>(temporary ? kTempBlockBytes : kBlockBytes);
+  b->writing = writing;
+  b->send_ahead = temporary;
+  blocks[static_cast<std::size_t>(handle)] = std::move(b);
 }
 
 // One host read, repeated when a signal interrupts it. Bytes read, or -1.
@@ -96,10 +112,21 @@ std::size_t write_host(int handle, const char* p, std::size_t n, int* err) {
   return done;
 }
 
+// Counts `n` bytes gone out through block `b`; on a temporary file, every
+// few megabytes, starts the disk writes of the whole file written so far.
+void sent(int handle, HandleBlock* b, std::size_t n) {
+  if (!b->send_ahead || (b->unsent += n) < kSendAheadBytes) return;
+  sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: what it answers does not matter
+  b->unsent = 0;
+}
+
 // Sends the bytes waiting in a write-behind block. 0, or the host error,
 // which stays with the block for every later call.
 int flush_block(int handle, HandleBlock* b) {
-  if (b->err == 0 && b->end > 0) write_host(handle, b->data.get(), b->end, &b->err);
+  if (b->err == 0 && b->end > 0) {
+    write_host(handle, b->data.get(), b->end, &b->err);
+    if (b->err == 0) sent(handle, b, b->end);
+  }
   b->end = 0;
   return b->err;
 }
@@ -325,7 +352,10 @@ int dos_open(const char* path, int mode) {
   return fd;
 }
 
-int dos_create(const char* path, int attrib) {
+namespace {
+
+// dos_create, with a temporary file's block when `temporary`.
+int create_file(const char* path, int attrib, bool temporary) {
   const bool only_new = (attrib & DOS_CREATE_NEW) != 0;
   if (Device dev = device_of(path); dev != Device::NONE) {
     return only_new ? dos_fail(DOS_FILE_EXISTS) : open_device(dev, DOS_WRITE);
@@ -342,10 +372,14 @@ int dos_create(const char* path, int attrib) {
   const int how = only_new ? O_EXCL : O_TRUNC;
   int fd = open(r.host.c_str(), O_RDWR | O_CREAT | how | O_CLOEXEC | O_NOCTTY, perms);
   if (fd < 0) return dos_fail_errno(errno, DOS_PATH_NOT_FOUND);
-  block_start(fd, true);
+  block_start(fd, true, temporary);
   dos_succeed();
   return fd;
 }
+
+}  // namespace
+
+int dos_create(const char* path, int attrib) { return create_file(path, attrib, false); }
 
 int dos_read(int handle, void* buf, unsigned n) {
   if (int err = dos_fault_take(DosCall::READ)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
@@ -361,7 +395,7 @@ int dos_read(int handle, void* buf, unsigned n) {
   std::size_t done = 0;
   while (done < n) {
     if (ahead->next == ahead->end) {
-      ssize_t got = read_host(handle, ahead->data.get(), kBlockBytes);
+      ssize_t got = read_host(handle, ahead->data.get(), ahead->size);
       if (got < 0) {
         if (done > 0) break;  // the error comes with the next read
         return dos_fail_errno(errno, DOS_FILE_NOT_FOUND);
@@ -383,10 +417,10 @@ int dos_write(int handle, const void* buf, unsigned n) {
   if (int err = dos_fault_take(DosCall::WRITE)) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
   HandleBlock* behind = block_of(handle);
   if (behind && behind->writing) {
-    if ((behind->err || behind->end + n > kBlockBytes) && flush_block(handle, behind)) {
+    if ((behind->err || behind->end + n > behind->size) && flush_block(handle, behind)) {
       return dos_fail_errno(behind->err, DOS_FILE_NOT_FOUND);
     }
-    if (n < kBlockBytes) {
+    if (n < behind->size) {
       std::memcpy(behind->data.get() + behind->end, buf, n);
       behind->end += n;
       dos_succeed();
@@ -411,6 +445,7 @@ int dos_write(int handle, const void* buf, unsigned n) {
     pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
   }
   if (behind && err) behind->err = err;
+  if (behind && !err) sent(handle, behind, done);
   if (err && done == 0) return dos_fail_errno(err, DOS_FILE_NOT_FOUND);
   if (err) dos_fail_errno(err, DOS_FILE_NOT_FOUND);  // a short count tells the caller
   else dos_succeed();
@@ -527,7 +562,7 @@ int dos_create_temp(char* path, int attrib, const char* avoid) {
       path[n - 1] = static_cast<char>('0' + k % 10);
       if (avoid != nullptr && dos_upper(path) == dos_upper(avoid)) continue;
     }
-    handle = dos_create(path, attrib | DOS_CREATE_NEW);
+    handle = create_file(path, attrib | DOS_CREATE_NEW, true);
     // The text may be private: nobody else reads it before it takes the
     // place of a file whose permissions say who may.
     if (handle >= 0) fchmod(handle, (attrib & DOS_ATTR_READONLY) ? 0400 : 0600);

@@ -4,6 +4,14 @@
 // same job done by standard tools on the same file in the same run, and the
 // peak memory.
 //   build/bin/file_bench [megabytes] [directory]     (default 100, /tmp)
+//
+// The save is held to the same job done by cp and sync, timed alike: the
+// file is on the disk before anything is timed (neither side waits for its
+// writing, or meets it on the disk); each cp makes a new file beside it and
+// each save finds no backup to delete (neither frees an old copy of the
+// file's size); the time the shell takes to start the two programs is taken
+// off theirs (the save runs in a started editor); and a round of each runs
+// in turn, so both meet the machine as loaded at the same time.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,7 +34,6 @@
 #include "tests/nib/timed_run.h"
 
 using namespace nib;
-using nib::test::best_of;
 using nib::test::run_timed;
 
 namespace {
@@ -72,6 +79,8 @@ void write_source_file(const std::string& path, std::size_t bytes) {
     std::fwrite(piece.data(), 1, piece.size(), f);
     written += piece.size();
   }
+  // On the disk before anything is timed.
+  if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) std::perror(path.c_str());
   std::fclose(f);
 }
 
@@ -139,16 +148,21 @@ int main(int argc, char** argv) {
   write_source_file(host, bytes);
   std::printf("file: %s, %zu bytes\n", host.c_str(), bytes);
 
-  // The reference jobs, on the same file (in the page cache as the load finds it).
-  const double wc = best_of(3, "wc -l '" + host + "' >/dev/null");
-  const double cp_sync = best_of(3, "cp '" + host + "' '" + dir + "/copy.txt' && sync '" + dir + "/copy.txt'");
-  std::remove((dir + "/copy.txt").c_str());
-  std::printf("wc -l %.3f s, cp and sync %.3f s\n", wc, cp_sync);
-
-  // The editor's side, three times, each in a fresh process as a user's
-  // editor would start: its times and peak memory come back through a pipe.
+  // Rounds of the reference jobs, on the same file in the page cache as the
+  // load finds it, and of the editor's side, each in a fresh process as a
+  // user's editor would start: its times and peak memory come back through
+  // a pipe.
+  const std::string copy = dir + "/copy.txt", backup = dir + "/big.bak";
+  double wc = 1e9, cp_sync = 1e9, start_up = 1e9;
   Trial best{1e9, 1e9, 1e9, 1e9, 1e9};
   for (int trial = 1; trial <= 3; ++trial) {
+    wc = std::min(wc, run_timed("wc -l '" + host + "' >/dev/null"));
+    std::remove(copy.c_str());
+    cp_sync = std::min(cp_sync, run_timed("cp '" + host + "' '" + copy + "' && sync '" + copy + "'"));
+    std::remove(copy.c_str());
+    start_up = std::min(start_up, run_timed("cp --version >/dev/null && sync --version >/dev/null"));
+    std::remove(backup.c_str());
+
     int results[2];
     if (pipe(results) != 0) return 1;
     const pid_t pid = fork();
@@ -172,6 +186,9 @@ int main(int argc, char** argv) {
     best = Trial{std::min(best.first_screen, t.first_screen), std::min(best.load, t.load),
                  std::min(best.last_line, t.last_line), std::min(best.save, t.save), std::min(best.peak_mb, t.peak_mb)};
   }
+  std::printf("wc -l %.3f s, cp and sync %.3f s less %.3f s to start them: %.3f s\n", wc, cp_sync, start_up,
+              cp_sync - start_up);
+  cp_sync -= start_up;
 
   const double file_mb = static_cast<double>(bytes) / (1 << 20);
   const double memory_limit = 1.1 * file_mb + 16;
@@ -188,7 +205,7 @@ int main(int argc, char** argv) {
   report("peak memory", best.peak_mb, "MB", limit, best.peak_mb <= memory_limit);
 
   std::remove(host.c_str());
-  std::remove((dir + "/big.bak").c_str());
+  std::remove(backup.c_str());
   rmdir(dir.c_str());
   return 0;
 }

@@ -100,6 +100,25 @@ TEST_P(LoadSave, LoadsConvertedAndSavesBackByteForByte) {
 void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 INSTANTIATE_TEST_SUITE_P(Files, LoadSave, ::testing::ValuesIn(kRoundTrips));
 
+// A NUL that found its way into a chunk ends that chunk's text on the disk;
+// the next chunk is written whole. Both kinds of file, the NUL anywhere.
+TEST_F(FileTest, ANulInAChunkEndsItsTextInTheSavedFile) {
+  settings.append_eof = 0;
+  const std::string rest = std::string(952, 'q');
+  for (const char* end : {"\r\n", "\n"}) {
+    for (const std::size_t at : {std::size_t{0}, std::size_t{10}, std::size_t{2047}}) {
+      SCOPED_TRACE(std::string(end == std::string("\n") ? "Unix" : "DOS") + ", NUL at " + std::to_string(at));
+      put("n.c", k3000 + end + "x" + end);
+      ASSERT_EQ(load("n.c"), 1);
+      ASSERT_EQ(chunk_lengths(), (std::vector<int>{2048, 955}));
+      current_buffer.first_chunk->text[at] = '\0';
+      current_buffer.modified = 1;
+      ASSERT_EQ(save_buffer(1), 1);
+      EXPECT_EQ(get("n.c"), std::string(at, 'q') + rest + end + "x" + end);
+    }
+  }
+}
+
 TEST_F(FileTest, SavingThroughTheTemporaryNameLeavesTheBackupNamedForTheExtension) {
   struct Case {
     const char* file;

@@ -3,6 +3,7 @@
 // length around the widths the fast ways work in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -43,10 +44,13 @@ TEST(LineEnds, FastWaysGiveWhatThePlainWalksGive) {
       ASSERT_EQ(fast_lone, plain_lone);
 
       std::string fast_out(2 * n + 1, '#'), plain_out(2 * n + 1, '#');
-      const std::size_t fast_size = expand_line_ends(block.data(), n, fast_out.data());
-      const std::size_t plain_size = expand_line_ends_plain(block.data(), n, plain_out.data());
+      std::size_t fast_taken = 0, plain_taken = 0;
+      const std::size_t fast_size = expand_line_ends(block.data(), n, fast_out.data(), &fast_taken);
+      const std::size_t plain_size = expand_line_ends_plain(block.data(), n, plain_out.data(), &plain_taken);
       ASSERT_EQ(fast_size, plain_size);
       ASSERT_EQ(fast_out.substr(0, fast_size), plain_out.substr(0, plain_size));
+      ASSERT_EQ(fast_taken, plain_taken);
+      ASSERT_EQ(plain_taken, std::min(block.find('\0'), n));
       ASSERT_EQ(fast_out[2 * n], '#');  // nothing written past the room given
     }
   }
@@ -63,7 +67,11 @@ TEST(LineEnds, PlainWalksConvertAsTheFilesNeed) {
   EXPECT_EQ(count_crs_plain("\r\n\r\r\rx\r", 7, &lone), 5u);
   EXPECT_EQ(lone, 3u);  // the last one waits for what follows
   char out[16];
-  EXPECT_EQ(std::string(out, expand_line_ends_plain("x\n\ny", 4, out)), "x\r\n\r\ny");
+  std::size_t taken = 0;
+  EXPECT_EQ(std::string(out, expand_line_ends_plain("x\n\ny", 4, out, &taken)), "x\r\n\r\ny");
+  EXPECT_EQ(taken, 4u);
+  EXPECT_EQ(std::string(out, expand_line_ends_plain("a\nb\0c\n", 6, out, &taken)), "a\r\nb");  // the text ends at a NUL
+  EXPECT_EQ(taken, 3u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -197,6 +198,46 @@ TEST_F(DosBlocks, TemporaryFilesArePrivateUntilTheyTakeAFilesPlace) {
   EXPECT_EQ(mode_of(root + "/new.c"), 0644u);  // any new file's
   EXPECT_EQ(mode_of(other + "/new.c"), 0644u);
   umask(mask);
+}
+
+// A temporary file goes out in larger blocks, its disk writes started on
+// the way: what reaches the file is still exactly what was written, in
+// order, and a full disk still fails a later call and the commit.
+TEST_F(DosBlocks, TemporaryFilesGoOutInLargeBlocksExactlyAsWritten) {
+  const std::string text = pattern(9 * 1024 * 1024 + 17);
+  char name[] = "d:\\big.$$$";
+  int h = dos_create_temp(name, DOS_ATTR_NORMAL, nullptr);
+  ASSERT_GE(h, 0);
+  std::size_t at = 0, piece = 1;
+  auto write_up_to = [&](std::size_t end) {
+    while (at < end) {
+      const std::size_t n = std::min(piece, end - at);
+      ASSERT_EQ(dos_write(h, text.data() + at, static_cast<unsigned>(n)), static_cast<int>(n));
+      at += n;
+      piece = piece * 7 % 5003 + 1;  // 1 to 5003 bytes
+    }
+  };
+  write_up_to(3000000);
+  piece = 1500000;  // larger than any block: straight through
+  write_up_to(4500000);
+  write_up_to(text.size());
+  EXPECT_EQ(dos_commit(h), 0);
+  EXPECT_EQ(get(root + "/big.$$$"), text);
+  EXPECT_EQ(dos_close(h), 0);
+
+  dos_fault_disk_space(3 * 1024 * 1024 + 5);
+  char full[] = "d:\\full.$$$";
+  h = dos_create_temp(full, DOS_ATTR_NORMAL, nullptr);
+  ASSERT_GE(h, 0);
+  int failed_at = -1;
+  for (int i = 0; i < 3000 && failed_at < 0; ++i) {
+    if (dos_write(h, text.data() + 4000 * i, 4000) != 4000) failed_at = i;
+  }
+  EXPECT_GT(failed_at, 3 * 1024 * 1024 / 4000);
+  EXPECT_EQ(dos_error(), DOS_DISK_FULL);
+  EXPECT_EQ(dos_commit(h), -1);
+  EXPECT_EQ(dos_close(h), -1);
+  EXPECT_EQ(get(root + "/full.$$$"), text.substr(0, 3 * 1024 * 1024 + 5));
 }
 
 TEST_F(DosBlocks, AttributesNamesAndTheFilesLinksLeadTo) {
