@@ -7,6 +7,10 @@
 
 void listing_reset();                    // new run: no open db line, no source consumed
 void classify_segment(unsigned segidx);
+// After every segment is classified: marks the generated labels that words
+// and far branch targets with fixups name, also where the writer of their
+// segment comes before the text that names them.
+void mark_fixup_labels();
 void write_segment(unsigned segidx);
 void write_trailing_source();            // every source line not yet shown
 // Takes the next source line (at most 255 characters with its newline; a

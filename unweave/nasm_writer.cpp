@@ -437,7 +437,7 @@ char* fixup_expression(const fix_rec* f, std::uint32_t at, NasmField kind, bool 
 // NASM writes with `call far target` for the offset fixup f?
 bool far_segment_matches(const fix_rec* f, std::uint32_t at) {
   const fix_rec* g = fixup_at(at);
-  if (!g || fix_location(g) != 2 || !fix_segment_relative(g) || g->targdisp || field_word(at) != 0) return false;
+  if (!g || fix_location(g) != 2 || !fix_segment_relative(g) || g->targdisp || field_word(at) != field_word(at - 2)) return false;
   unsigned tm = fix_target_method(f), gm = fix_target_method(g), gf = fix_frame_method(g);
   if (tm == 2) return gm == 2 && g->td == f->td && gf == 2 && g->fd == f->td;
   unsigned group = group_of(f->td);

@@ -32,6 +32,17 @@ void add_distance(Text& t, std::uint16_t d) {
   t.add(']');
 }
 
+void mark_label(seg_rec* s, std::uint16_t d) {
+  if (s && s->codeaddr && d < vec_numbits(s->codeaddr)) vec_set_bit(d, s->codeaddr);
+}
+
+// Whether a word's fixup is written in the label form (a symbol or a label
+// of its target segment).
+bool label_form_code(const fix_rec* f) {
+  unsigned code = f->lcfd & 0xFF;
+  return code == 0x00 || code == 0x01 || code == 0x10;
+}
+
 // size, blank, frame text, then the nearest public with its distance, or a
 // generated label (marked for the writer of the target segment).
 void label_form(Text& t, const char* size, const char* frame, unsigned target, std::uint16_t d) {
@@ -42,7 +53,7 @@ void label_form(Text& t, const char* size, const char* frame, unsigned target, s
     return;
   }
   seg_rec* s = seg_at(target);
-  if (s && s->codeaddr && d < vec_numbits(s->codeaddr)) vec_set_bit(d, s->codeaddr);
+  mark_label(s, d);
   if (s && s->prefix) t.add(s->prefix);
   t.hex(d);
 }
@@ -57,14 +68,23 @@ const char* location_size_word(unsigned location) {
   }
 }
 
+// A public of the segment exactly at d, else null.
+const pub_rec* pub_exact(unsigned segidx, std::uint16_t d) {
+  const pub_rec* p = pub_nearest(segidx, &d);
+  return p && d == 0 ? p : nullptr;
+}
+
 // Target text of a branch: a public of this segment exactly there, else a label.
 void target_text(Text& t, std::uint16_t d) {
-  std::uint16_t at = d;
-  const pub_rec* p = pub_nearest(current.segidx, &at);
-  if (p && at == 0)
+  if (const pub_rec* p = pub_exact(current.segidx, d))
     t.add(p->name);
   else
     t.add('L').hex(d);
+}
+
+// The segment a far branch goes to: its fixup's target segment, else this one.
+unsigned far_target_segment(const fix_rec* f) {
+  return f && fix_target_method(f) == FIX_SEGMENT && seg_at(f->td) ? f->td : current.segidx;
 }
 
 }  // namespace
@@ -93,9 +113,29 @@ void branch_target_text(Text& t, std::uint32_t o, bool near) {
     return;
   }
   if (near && (!f || fix_segment_relative(f))) d = static_cast<std::uint16_t>(d + o + 2);
-  target_text(t, d);
+  unsigned segidx = near ? current.segidx : far_target_segment(f);
+  if (segidx == current.segidx) return target_text(t, d);
+  // Into another segment: its symbol, or its label, not one of this segment.
+  const seg_rec* s = seg_at(segidx);
+  if (const pub_rec* p = pub_exact(segidx, d))
+    t.add(p->name);
+  else
+    t.add(s->prefix ? s->prefix : "L").hex(d);
 }
 }  // namespace
+
+seg_rec* word_label(std::uint32_t o, std::uint16_t* at) {
+  const fix_rec* f = field(o, at);
+  if (!f || !label_form_code(f) || pub_nearest(f->td, at)) return nullptr;
+  return seg_at(f->td);
+}
+
+seg_rec* far_target_label(std::uint32_t o, std::uint16_t* at) {
+  const fix_rec* f = field(o, at);
+  if (!f || fix_frame_method(f) == FIX_EXTERNAL) return nullptr;
+  unsigned segidx = far_target_segment(f);
+  return pub_exact(segidx, *at) ? nullptr : seg_at(segidx);
+}
 
 CurrentSegment current;
 

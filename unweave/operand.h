@@ -52,3 +52,9 @@ void near_target_text(Text& t, std::uint32_t o);     // E8/E9 target field
 bool short_target_named(std::uint16_t target);
 void short_target_text(Text& t, std::uint16_t target);
 void far_target_text(Text& t, std::uint32_t o);      // 9A/EA target field
+
+// The generated label that the text of the word (or of the far branch
+// target) at o of the current segment names: its segment, and its offset in
+// *at; null when the text names a symbol, an external or no label.
+seg_rec* word_label(std::uint32_t o, std::uint16_t* at);
+seg_rec* far_target_label(std::uint32_t o, std::uint16_t* at);

@@ -109,6 +109,7 @@ int run(void* arg) {
     write_nasm();
   } else {
     for (int s = 1; s <= objmod.segmenttop; ++s) classify_segment(static_cast<unsigned>(s));
+    mark_fixup_labels();
     for (int s = 1; s <= objmod.segmenttop; ++s) write_segment(static_cast<unsigned>(s));
     if (objmod.srcopen && objmod.has_lines) write_trailing_source();
     end_db_line();
