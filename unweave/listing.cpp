@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tk/mem.h"
 #include "unweave/debug_dump.h"
 #include "unweave/decode.h"
 #include "unweave/fixup.h"
@@ -359,64 +358,43 @@ void classify_segment(unsigned segidx) {
 }
 
 namespace {
-// Whether the label at d of segment s is yet to be marked.
-bool unmarked(const seg_rec* s, std::uint16_t d) {
-  return s && s->codeaddr && d < vec_numbits(s->codeaddr) && !vec_test_bit(d, s->codeaddr);
-}
-
-// The writer's sweep over a code segment, decoding only the instructions
-// that hold a pending place: a word or far target with a fixup there names
-// its label.
-void mark_code_labels(unsigned segidx, const std::uint16_t* pending) {
-  set_current_segment(segidx);
-  const seg_rec* s = current.seg;
+// Whether an instruction that starts a few bytes before offset x of the
+// current code segment has its immediate word there. The writer's own
+// instruction boundaries are not known before it runs; a start that reads
+// so by chance costs at most a label no text names.
+bool immediate_word_at(std::uint32_t x) {
   Instruction in;
-  for (std::uint32_t o = 0, length; o < s->datatop; o += length) {
-    length = instruction_length(o);
-    bool any = false;
-    for (std::uint32_t k = o; k < o + length && k < s->datatop; ++k) any = any || vec_test_bit(k, pending);
-    if (!any) continue;
-    decode_instruction(o, in);
-    for (unsigned i = 0; i < in.count; ++i) {
-      const Operand& x = in.op[i];
-      std::uint16_t d = 0;
-      seg_rec* t = nullptr;
-      if (x.kind == OperandKind::IMM && x.width == Width::WORD)
-        t = word_label(x.field, &d);
-      else if (x.kind == OperandKind::FAR_TARGET)
-        t = far_target_label(x.field, &d);
-      if (unmarked(t, d)) vec_set_bit(d, t->codeaddr);
-    }
+  for (std::uint32_t back = 1; back <= 4 && back <= x; ++back) {
+    decode_instruction(x - back, in);
+    for (unsigned i = 0; i < in.count; ++i)
+      if (in.op[i].kind == OperandKind::IMM && in.op[i].width == Width::WORD && in.op[i].field == x) return true;
   }
+  return false;
 }
 }  // namespace
 
 void mark_fixup_labels() {
-  unsigned top = static_cast<unsigned>(objmod.segmenttop);
-  // Per code segment, the places of fixups that may name an unmarked label.
-  auto* pending = static_cast<vec*>(mem_alloc_zero(sizeof(vec) * (top + 1)));
+  seg_rec* s = nullptr;
+  unsigned segidx = 0;
   for (list_node* p = objmod.fixups; p; p = p->next) {
     const auto* f = static_cast<const fix_rec*>(p->data);
-    seg_rec* s = seg_at(f->segidx);
-    if (!s || f->offset >= s->datatop || (s->kind != SEG_CODE && s->kind != SEG_DATA)) continue;
-    if (fix_find(f->offset, f->segidx) != f) continue;  // the first at a place is the one written
-    set_current_segment(f->segidx);
-    std::uint16_t d = 0, e = 0;
-    seg_rec* t = word_label(f->offset, &d);
-    if (s->kind == SEG_DATA) {  // the data writer writes every word with a fixup
-      if (unmarked(t, d)) vec_set_bit(d, t->codeaddr);
-      continue;
+    if (f->segidx != segidx || !s) {  // fixups come in runs of one segment
+      segidx = f->segidx;
+      set_current_segment(segidx);
+      s = current.seg;
     }
-    if (!unmarked(t, d) && !unmarked(far_target_label(f->offset, &e), e)) continue;
-    if (!pending[f->segidx]) pending[f->segidx] = vec_new(s->datatop);
-    vec_set_bit(f->offset, pending[f->segidx]);
+    if (!s || f->offset >= s->datatop || (s->kind != SEG_CODE && s->kind != SEG_DATA)) continue;
+    std::uint16_t d = 0;
+    seg_rec* t = nullptr;
+    std::uint8_t before = f->offset > 0 ? image_byte(f->offset - 1) : 0;
+    if (s->kind == SEG_CODE && (before == 0x9A || before == 0xEA)) {  // a far call's or jump's target
+      t = unmarked_far_target_label(f, &d);
+    } else {
+      t = unmarked_word_label(f, &d);  // the data writer writes every word with a fixup
+      if (t && s->kind == SEG_CODE && !immediate_word_at(f->offset)) continue;
+    }
+    if (t) vec_set_bit(d, t->codeaddr);
   }
-  for (unsigned i = 1; i <= top; ++i) {
-    if (!pending[i]) continue;
-    mark_code_labels(i, pending[i]);
-    vec_delete(pending[i]);
-  }
-  mem_release(pending);
 }
 
 void write_segment(unsigned segidx) {

@@ -124,17 +124,32 @@ void branch_target_text(Text& t, std::uint32_t o, bool near) {
 }
 }  // namespace
 
-seg_rec* word_label(std::uint32_t o, std::uint16_t* at) {
-  const fix_rec* f = field(o, at);
-  if (!f || !label_form_code(f) || pub_nearest(f->td, at)) return nullptr;
-  return seg_at(f->td);
+namespace {
+bool unmarked(const seg_rec* s, std::uint16_t d) {
+  return s && s->codeaddr && d < vec_numbits(s->codeaddr) && !vec_test_bit(d, s->codeaddr);
 }
 
-seg_rec* far_target_label(std::uint32_t o, std::uint16_t* at) {
-  const fix_rec* f = field(o, at);
-  if (!f || fix_frame_method(f) == FIX_EXTERNAL) return nullptr;
+// Whether segment t has a symbol at or below d, that is, pub_nearest finds one.
+bool symbol_at_or_below(unsigned t, std::uint16_t d) {
+  if (!objmod.pub_start || t > static_cast<unsigned>(objmod.segmenttop)) return false;
+  unsigned first = objmod.pub_start[t];
+  return first != objmod.pub_start[t + 1] && objmod.pub_sorted[first]->offset <= d;
+}
+}  // namespace
+
+seg_rec* unmarked_word_label(const fix_rec* f, std::uint16_t* at) {
+  if (!label_form_code(f)) return nullptr;
+  seg_rec* s = seg_at(f->td);
+  *at = static_cast<std::uint16_t>(image_word(f->offset) + f->targdisp);
+  return unmarked(s, *at) && !symbol_at_or_below(f->td, *at) ? s : nullptr;
+}
+
+seg_rec* unmarked_far_target_label(const fix_rec* f, std::uint16_t* at) {
+  if (fix_frame_method(f) == FIX_EXTERNAL) return nullptr;
   unsigned segidx = far_target_segment(f);
-  return pub_exact(segidx, *at) ? nullptr : seg_at(segidx);
+  seg_rec* s = seg_at(segidx);
+  *at = static_cast<std::uint16_t>(image_word(f->offset) + f->targdisp);
+  return unmarked(s, *at) && !pub_exact(segidx, *at) ? s : nullptr;
 }
 
 CurrentSegment current;

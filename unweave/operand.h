@@ -54,7 +54,8 @@ void short_target_text(Text& t, std::uint16_t target);
 void far_target_text(Text& t, std::uint32_t o);      // 9A/EA target field
 
 // The generated label that the text of the word (or of the far branch
-// target) at o of the current segment names: its segment, and its offset in
-// *at; null when the text names a symbol, an external or no label.
-seg_rec* word_label(std::uint32_t o, std::uint16_t* at);
-seg_rec* far_target_label(std::uint32_t o, std::uint16_t* at);
+// target) that fixup f of the current segment lies on names, when no bit
+// marks it yet: its segment, and its offset in *at; null when the label is
+// marked or the text names a symbol, an external or no label.
+seg_rec* unmarked_word_label(const fix_rec* f, std::uint16_t* at);
+seg_rec* unmarked_far_target_label(const fix_rec* f, std::uint16_t* at);
