@@ -149,6 +149,7 @@ void write_data() {
     ++i;
   }
   end_db_line();
+  write_symbol_names(s->datatop);  // a symbol just past the data, such as an end marker
 }
 
 // Whether offset o (below datatop) of segment s needs a label or a name.
@@ -223,7 +224,8 @@ void write_code() {
   Instruction in;
   const std::uint8_t* flat = s->data;  // the flat image below flattop, read without the accessor
   const std::uint32_t flattop = s->flattop;
-  for (std::uint32_t o = 0, length; o < s->datatop; o += length) {
+  std::uint32_t o = 0;
+  for (std::uint32_t length; o < s->datatop; o += length) {
     std::uint32_t bytes;
     if (o + 4 <= flattop) {
       bytes = flat[o] | flat[o + 1] << 8 | flat[o + 2] << 16 | static_cast<std::uint32_t>(flat[o + 3]) << 24;
@@ -307,6 +309,7 @@ void write_code() {
     line->field = field;
     std::memcpy(line->text, start, n);
   }
+  if (o == s->datatop) write_symbol_names(o);  // a symbol just past the code
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ bool label_form_code(const fix_rec* f) {
   return code == 0x00 || code == 0x01 || code == 0x10;
 }
 
+// A public of the segment exactly at d, else null.
+const pub_rec* pub_exact(unsigned segidx, std::uint16_t d) {
+  const pub_rec* p = pub_nearest(segidx, &d);
+  return p && d == 0 ? p : nullptr;
+}
+
 // size, blank, frame text, then the nearest public with its distance, or a
 // generated label (marked for the writer of the target segment).
 void label_form(Text& t, const char* size, const char* frame, unsigned target, std::uint16_t d) {
@@ -68,12 +74,6 @@ const char* location_size_word(unsigned location) {
   }
 }
 
-// A public of the segment exactly at d, else null.
-const pub_rec* pub_exact(unsigned segidx, std::uint16_t d) {
-  const pub_rec* p = pub_nearest(segidx, &d);
-  return p && d == 0 ? p : nullptr;
-}
-
 // Target text of a branch: a public of this segment exactly there, else a label.
 void target_text(Text& t, std::uint16_t d) {
   if (const pub_rec* p = pub_exact(current.segidx, d))
@@ -90,7 +90,10 @@ unsigned far_target_segment(const fix_rec* f) {
 }  // namespace
 
 bool short_target_named(std::uint16_t target) {
-  const std::uint16_t* labels = current.seg ? current.seg->datalabel : nullptr;
+  const seg_rec* s = current.seg;
+  if (!s) return false;
+  if (target == s->datatop) return pub_exact(current.segidx, target) != nullptr;  // a symbol just past the code
+  const std::uint16_t* labels = s->datalabel;
   return labels && target < vec_numbits(labels) && vec_test_bit(target, labels);
 }
 
