@@ -68,3 +68,9 @@ inline unsigned fix_location(const fix_rec* f) { return (f->lcfd >> 10) & 7; }
 inline unsigned fix_frame_method(const fix_rec* f) { return (f->lcfd >> 4) & 7; }
 inline unsigned fix_target_method(const fix_rec* f) { return f->lcfd & 3; }
 inline bool fix_segment_relative(const fix_rec* f) { return (f->lcfd & 0x4000) != 0; }
+// Whether a word's text for f is the label form: a symbol or a generated
+// label of the target segment (frame/target codes 00, 01 and 10).
+inline bool fix_label_form(const fix_rec* f) {
+  unsigned code = f->lcfd & 0xFF;
+  return code == 0x00 || code == 0x01 || code == 0x10;
+}

@@ -36,13 +36,6 @@ void mark_label(seg_rec* s, std::uint16_t d) {
   if (s && s->codeaddr && d < vec_numbits(s->codeaddr)) vec_set_bit(d, s->codeaddr);
 }
 
-// Whether a word's fixup is written in the label form (a symbol or a label
-// of its target segment).
-bool label_form_code(const fix_rec* f) {
-  unsigned code = f->lcfd & 0xFF;
-  return code == 0x00 || code == 0x01 || code == 0x10;
-}
-
 // A public of the segment exactly at d, else null.
 const pub_rec* pub_exact(unsigned segidx, std::uint16_t d) {
   const pub_rec* p = pub_nearest(segidx, &d);
@@ -141,7 +134,7 @@ bool symbol_at_or_below(unsigned t, std::uint16_t d) {
 }  // namespace
 
 seg_rec* unmarked_word_label(const fix_rec* f, std::uint16_t* at) {
-  if (!label_form_code(f)) return nullptr;
+  if (!fix_label_form(f)) return nullptr;
   seg_rec* s = seg_at(f->td);
   *at = static_cast<std::uint16_t>(image_word(f->offset) + f->targdisp);
   return unmarked(s, *at) && !symbol_at_or_below(f->td, *at) ? s : nullptr;
