@@ -317,7 +317,7 @@ void write_code() {
 // Takes one source line (at most 255 characters with its newline; a longer
 // one comes in pieces) and writes it as a comment, up to a NUL byte in it.
 // False at the end of the source.
-bool copy_source_line() {
+bool copy_source_line(bool* ended) {
   if (objmod.srcpos >= objmod.srclen) return false;
   const char* line = objmod.srctext + objmod.srcpos;
   std::size_t n = std::min<std::size_t>(objmod.srclen - objmod.srcpos, 255);
@@ -326,6 +326,7 @@ bool copy_source_line() {
   out_char(';');
   if (const void* nul = std::memchr(line, '\0', n)) n = static_cast<std::size_t>(static_cast<const char*>(nul) - line);
   out_mem(line, n);
+  if (ended) *ended = n > 0 && line[n - 1] == '\n';
   return true;
 }
 

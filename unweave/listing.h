@@ -15,6 +15,7 @@ void write_segment(unsigned segidx);
 void write_trailing_source();            // every source line not yet shown
 // Takes the next source line (at most 255 characters with its newline; a
 // longer one comes in pieces) and writes it as a comment, up to a NUL byte
-// in it. False at the end of the source.
-bool copy_source_line();
+// in it. False at the end of the source. *ended, when asked for, tells
+// whether the text written ends its line.
+bool copy_source_line(bool* ended = nullptr);
 void end_db_line();

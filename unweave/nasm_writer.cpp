@@ -1025,10 +1025,14 @@ void write_source_through(std::uint32_t o) {
   const line_rec* at = std::lower_bound(static_cast<const line_rec*>(objmod.line_sorted), end, o,
                                         [](const line_rec& l, std::uint32_t x) { return l.offset < x; });
   if (at == end || at->offset != o) return;
+  bool ended = true;
   while (st.source_line < at->line) {
-    copy_source_line();
+    copy_source_line(&ended);
     ++st.source_line;
   }
+  // A piece of a long line, a last line without its newline or one cut at a
+  // NUL must not take the instruction into its comment.
+  if (!ended) out_char('\n');
 }
 
 // Lines of instructions whose NASM text follows from their bytes alone: no
