@@ -1568,7 +1568,24 @@ void nasm_unmute_read() {
   if (out_current_sink() == muted) out_set_sink(saved_sink, saved_errors);
 }
 
+// A name is written as the module holds it, also into comments: a control
+// character in it (a line break above all) would end the comment and put the
+// rest of the name into the source as a line of its own.
+void clean_name(char* s) {
+  for (; s && *s; ++s)
+    if (static_cast<unsigned char>(*s) < 0x20 || *s == 0x7F) *s = '!';
+}
+
+namespace {
+void clean_names() {
+  for (int i = 0; i < objmod.nametop; ++i) clean_name(objmod.names[i]);
+  for (list_node* p = objmod.publics; p; p = p->next) clean_name(static_cast<pub_rec*>(p->data)->name);
+  for (list_node* p = objmod.externs; p; p = p->next) clean_name(static_cast<ext_rec*>(p->data)->name);
+}
+}  // namespace
+
 void write_nasm() {
+  clean_names();
   prepare();
   find_code();
   drop_labels_in_fields();

@@ -14,4 +14,8 @@ void nasm_unmute_read();
 void nasm_reset();
 
 // Writes the source; the read phase is over and the tables are indexed.
+// Control characters of the module's names become "!" first (no name
+// character, so such a name still counts as one NASM cannot write).
 void write_nasm();
+// Turns the control characters of a name into "!".
+void clean_name(char* s);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "tk/check.h"
@@ -101,8 +102,15 @@ int run(void* arg) {
   } else if (!objmod.srcname) {
     objmod.srcname = fname_force_ext(r.argv[1], "c");
   }
-  if (objmod.has_lines && objmod.srcname && !r.no_source && !load_source(objmod.srcname))
-    out_printf(r.nasm ? "; Can't open source file '%s'\n" : "Can't open source file '%s'\n", objmod.srcname);
+  if (objmod.has_lines && objmod.srcname && !r.no_source && !load_source(objmod.srcname)) {
+    if (r.nasm) {
+      std::string shown = objmod.srcname;  // the module's name may hold a line break
+      clean_name(shown.data());
+      out_printf("; Can't open source file '%s'\n", shown.c_str());
+    } else {
+      out_printf("Can't open source file '%s'\n", objmod.srcname);
+    }
+  }
 
   objmod_index();
   if (r.nasm) {

@@ -38,6 +38,28 @@ TEST(NasmDriver, WritesOnlySourceNasmReads) {
   EXPECT_NE(r.out.find("; the module round-trips\n"), std::string::npos) << r.out;
 }
 
+// A name may hold any byte: a line break in a public, an external, a
+// segment or the module's source name must not end the comment or the label
+// it stands in and make the rest of the name a line of the source.
+TEST(NasmDriver, ALineBreakInANameStaysInItsLine) {
+  Module m;
+  m.theadr("x\n\tdb 1\n.c");
+  m.lnames({"_TE\nXT", "CODE"});
+  m.segdef(1 << 5 | 2 << 2, 1, 1, 2);
+  m.pubdef(0, 1, {{"a\n\tdb 2\n", 0}});
+  m.extdef({{"e\r\n\tdb 3"}});
+  m.ledata(1, 0, b({0xC3}));
+  m.linnum({{1, 0}});
+  Scratch s;
+  write_file(s.dir / "x.obj", m.bytes);
+  auto r = s.run({"--nasm", "x"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* injected : {"\n\tdb 1", "\n\tdb 2", "\n\tdb 3", "\nXT", "\r"})
+    EXPECT_EQ(r.out.find(injected), std::string::npos) << injected << " in\n" << r.out;
+  EXPECT_NE(r.out.find("a!!db 2!:\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; the module does not round-trip\n"), std::string::npos) << r.out;
+}
+
 TEST(NasmDriver, SourceLinesBecomeComments) {
   Scratch s;
   write_file(s.dir / "x.obj", small_code(true).bytes);
