@@ -148,7 +148,9 @@ int run_trapped_module(Run r, std::FILE* f) {
 
 // One member of a library, converted as a module of its own.
 int run_member(Run r, const std::uint8_t* data, const lib_member& m) {
-  out_printf("; module %s at file offset %lxh\n", m.name, static_cast<unsigned long>(m.start));
+  std::string name = m.name;  // the member's own name: a line break in it would end the comment
+  clean_name(name.data());
+  out_printf("; module %s at file offset %lxh\n", name.c_str(), static_cast<unsigned long>(m.start));
   std::FILE* f = fmemopen(const_cast<std::uint8_t*>(data + m.start), m.end - m.start, "rb");
   if (!f) fatal_error("out of memory");
   r.filebase = static_cast<long>(m.start);

@@ -113,6 +113,19 @@ def main(exe):
         shutil.copy(os.path.join(work, names[0] + ".obj"), os.path.join(work, "one.Lib"))
         status, out, err = run(exe, work, "one.Lib")
         check("module named .lib", (status, out), alone[0][:2])
+
+        # A member's name with a line break stays in its comment line.
+        first = objects[0]
+        length = first[3]
+        broken = bytes([0x80]) + (length + 5).to_bytes(2, "little") + bytes([length + 3]) + \
+            first[4:4 + length] + b"\n\tA" + bytes([0])
+        broken += first[3 + int.from_bytes(first[1:3], "little"):]
+        lib, _ = omflib.build([broken], 16)
+        open(os.path.join(work, "named.lib"), "wb").write(lib)
+        for args in (["named.lib"], ["--nasm", "named.lib"]):
+            status, out, err = run(exe, work, *args)
+            check(f"{' '.join(args)}: line break in a member's name", out.splitlines()[0],
+                  f"; module {names[0]}.asm!!A at file offset 10h")
     finally:
         shutil.rmtree(work)
     if failures:
