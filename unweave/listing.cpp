@@ -391,7 +391,7 @@ void mark_fixup_labels() {
     std::uint16_t d = 0;
     seg_rec* t = nullptr;
     std::uint8_t before = f->offset > 0 ? image_byte(f->offset - 1) : 0;
-    if (s->kind == SEG_CODE && (before == 0x9A || before == 0xEA)) {  // a far call's or jump's target
+    if (s->kind == SEG_CODE && (before == 0x9A || before == 0xEA) && fix_location(f) == 1) {  // a far target
       t = unmarked_far_target_label(f, &d);
     } else if (fix_label_form(f)) {
       t = unmarked_word_label(f, &d);  // the data writer writes every word with a fixup
