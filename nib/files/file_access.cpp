@@ -29,15 +29,29 @@ int open_file(const char* name, int mode) {
   return mode == kOpenCreate ? dos_create(path.whole, DOS_ATTR_NORMAL) : dos_open(path.whole, mode);
 }
 
-int create_file_confirm(const char* name) {
-  const SplitPath path = split_path(dos_path_of_typed(name).c_str());
-  if (!path.ok) return -1;
-  const int existing = dos_open(path.whole, DOS_READ);
-  if (existing >= 0) {
-    dos_close(existing);
+int new_file_begin(const char* name, NewFile* f) {
+  char backup[PATH_BYTES], real[2 * PATH_BYTES];
+  f->handle = -1;
+  if (!compose_file_names(name, f->file, f->temp, backup)) return -1;
+  // A symbolic link stays a link: the file it leads to is the one replaced.
+  if (dos_true_name(f->file, real, sizeof real) != 0) return -1;
+  if (std::strcmp(real, f->file) != 0 && !compose_file_names(real, f->file, f->temp, backup)) return -1;
+  const int attrib = dos_get_attrib(f->file);
+  if (attrib >= 0) {
+    if (attrib & (DOS_ATTR_READONLY | DOS_ATTR_DIRECTORY)) return -1;
     if (ask(MSG_OVERWRITE) != answer_yes) return -1;
   }
-  return dos_create(path.whole, DOS_ATTR_NORMAL);
+  f->handle = dos_create_temp(f->temp, DOS_ATTR_NORMAL, f->file);
+  return f->handle;
+}
+
+int new_file_finish(NewFile* f, bool ok) {
+  ok = dos_commit(f->handle) == 0 && ok;
+  ok = dos_close(f->handle) == 0 && ok;
+  f->handle = -1;
+  if (ok && dos_replace(f->temp, f->file) == 0) return 1;
+  dos_delete(f->temp);
+  return 0;
 }
 
 bool every_file_dos() {
