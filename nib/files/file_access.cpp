@@ -36,6 +36,11 @@ int new_file_begin(const char* name, NewFile* f) {
   // A symbolic link stays a link: the file it leads to is the one replaced.
   if (dos_true_name(f->file, real, sizeof real) != 0) return -1;
   if (std::strcmp(real, f->file) != 0 && !compose_file_names(real, f->file, f->temp, backup)) return -1;
+  f->direct = dos_is_device(f->file) != 0;
+  if (f->direct) {
+    f->handle = dos_create(f->file, DOS_ATTR_NORMAL);
+    return f->handle;
+  }
   const int attrib = dos_get_attrib(f->file);
   if (attrib >= 0) {
     if (attrib & (DOS_ATTR_READONLY | DOS_ATTR_DIRECTORY)) return -1;
@@ -46,6 +51,11 @@ int new_file_begin(const char* name, NewFile* f) {
 }
 
 int new_file_finish(NewFile* f, bool ok) {
+  if (f->direct) {
+    ok = dos_close(f->handle) == 0 && ok;
+    f->handle = -1;
+    return ok ? 1 : 0;
+  }
   ok = dos_commit(f->handle) == 0 && ok;
   ok = dos_close(f->handle) == 0 && ok;
   f->handle = -1;

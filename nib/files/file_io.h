@@ -62,10 +62,12 @@ struct NewFile {
   char file[PATH_BYTES];  // the file (a symbolic link's target)
   char temp[PATH_BYTES];  // the temporary file the text goes to first
   int handle = -1;
+  bool direct = false;  // a device, written to as it is
 };
 
 // Starts writing `name`, after question 9 "File exists - y to overwrite"
-// when it exists. The temporary file's handle, or -1 for an unusable name,
+// when it exists (a device: opened for writing at once). The temporary
+// file's handle, or -1 for an unusable name,
 // a directory or a file the user may not write, an answer other than y, or
 // no temporary file; the caller shows message 10.
 int new_file_begin(const char* name, NewFile* f);

@@ -332,6 +332,15 @@ int resolve_pair(DosCall call, const char* from, const char* to, bool dirs, DosR
 
 }  // namespace
 
+int dos_is_device(const char* path) {
+  if (device_of(path) != Device::NONE) return 1;
+  DosPath p;
+  DosResolved r;
+  struct stat st;
+  if (!ns_parse(path, &p) || !ns_resolve(p, &r) || !r.exists || stat(r.host.c_str(), &st) != 0) return 0;
+  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 int dos_init() {
   int ok = ns_init();
   dos_env_rebuild();

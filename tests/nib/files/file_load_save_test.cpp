@@ -411,7 +411,8 @@ TEST_F(FileTest, AFailedFileWriteLeavesTheOldFileAsItWas) {
 }
 
 // Through a symbolic link the file it leads to is written and the link stays;
-// a directory of that name is refused before anything is made.
+// a directory of that name is refused before anything is made; a device
+// takes the text itself.
 TEST_F(FileTest, FileWriteFollowsALinkAndRefusesADirectory) {
   fresh_store("new\n");
   put("target.txt", "old\n");
@@ -428,6 +429,11 @@ TEST_F(FileTest, FileWriteFollowsALinkAndRefusesADirectory) {
   EXPECT_EQ(write_range("dir"), 0);
   EXPECT_EQ(standin_log(), std::vector<std::string>{"error 10"});
   EXPECT_TRUE(fs::is_directory(root_ / "dir"));
+
+  // A device is written to as it is.
+  tag_range(current_buffer.length, 0);
+  EXPECT_EQ(write_range("nul"), 1);
+  EXPECT_FALSE(exists("nul"));
 }
 
 }  // namespace
