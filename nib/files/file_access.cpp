@@ -29,6 +29,23 @@ int open_file(const char* name, int mode) {
   return mode == kOpenCreate ? dos_create(path.whole, DOS_ATTR_NORMAL) : dos_open(path.whole, mode);
 }
 
+int copy_into_file(const char* from, const char* to) {
+  static char piece[kStagingBytes];
+  const int in = dos_open(from, DOS_READ);
+  if (in < 0) return 0;
+  const int out = dos_create(to, DOS_ATTR_NORMAL);  // the existing file, emptied
+  int ok = out >= 0;
+  for (int got; ok && (got = dos_read(in, piece, sizeof piece)) != 0;) {
+    ok = got > 0 && dos_write(out, piece, static_cast<unsigned>(got)) == got;
+  }
+  dos_close(in);
+  if (out >= 0) {
+    ok = ok && dos_commit(out) == 0;
+    ok = dos_close(out) == 0 && ok;
+  }
+  return ok;
+}
+
 int new_file_begin(const char* name, NewFile* f) {
   char backup[PATH_BYTES], real[2 * PATH_BYTES];
   f->handle = -1;
@@ -59,9 +76,12 @@ int new_file_finish(NewFile* f, bool ok) {
   ok = dos_commit(f->handle) == 0 && ok;
   ok = dos_close(f->handle) == 0 && ok;
   f->handle = -1;
-  if (ok && dos_replace(f->temp, f->file) == 0) return 1;
-  dos_delete(f->temp);
-  return 0;
+  // A file with several names gets the text itself, so every name keeps it.
+  const bool several = ok && dos_link_count(f->file) > 1;
+  if (several) ok = copy_into_file(f->temp, f->file) != 0;
+  else if (ok) ok = dos_replace(f->temp, f->file) == 0;
+  if (!ok || several) dos_delete(f->temp);
+  return ok ? 1 : 0;
 }
 
 bool every_file_dos() {

@@ -55,6 +55,10 @@ constexpr char kCtrlZ = 0x1A;        // the end-of-file mark
 // name or when DOS refused (dos_error() tells why). Nothing shown.
 int open_file(const char* name, int mode);
 
+// Copies the text of file `from` into the existing file `to` itself, which
+// keeps its every name, owner and permissions. 1, or 0.
+int copy_into_file(const char* from, const char* to);
+
 // A file written whole (File Write, the macro file): the text goes to a
 // temporary file beside it, which takes the file's place only once all of
 // it is on the disk, so a failed write leaves the old file as it was.

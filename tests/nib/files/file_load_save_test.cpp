@@ -410,7 +410,8 @@ TEST_F(FileTest, AFailedFileWriteLeavesTheOldFileAsItWas) {
   EXPECT_EQ(get("old.txt"), "old text\n");
 }
 
-// Through a symbolic link the file it leads to is written and the link stays;
+// Through a symbolic link the file it leads to is written and the link stays,
+// as does a file's second name;
 // a directory of that name is refused before anything is made; a device
 // takes the text itself.
 TEST_F(FileTest, FileWriteFollowsALinkAndRefusesADirectory) {
@@ -422,6 +423,15 @@ TEST_F(FileTest, FileWriteFollowsALinkAndRefusesADirectory) {
   ASSERT_EQ(write_range("link.txt"), 1);
   EXPECT_TRUE(fs::is_symlink(root_ / "link.txt"));
   EXPECT_EQ(get("target.txt"), "new\n");
+
+  // A file with a second name keeps it.
+  fs::create_hard_link(root_ / "target.txt", root_ / "second.txt");
+  fresh_store("newer\n");
+  tag_range(current_buffer.length, 0);
+  ask_script({'y'});
+  ASSERT_EQ(write_range("target.txt"), 1);
+  EXPECT_EQ(fs::hard_link_count(root_ / "target.txt"), 2u);
+  EXPECT_EQ(get("second.txt"), "newer\n");
 
   fs::create_directory(root_ / "dir");
   tag_range(current_buffer.length, 0);
