@@ -53,16 +53,18 @@ int new_file_begin(const char* name, NewFile* f) {
   // A symbolic link stays a link: the file it leads to is the one replaced.
   if (dos_true_name(f->file, real, sizeof real) != 0) return -1;
   if (std::strcmp(real, f->file) != 0 && !compose_file_names(real, f->file, f->temp, backup)) return -1;
+  const int existing = dos_open(f->file, DOS_READ);
+  if (existing >= 0) {
+    dos_close(existing);
+    if (ask(MSG_OVERWRITE) != answer_yes) return -1;
+  }
   f->direct = dos_is_device(f->file) != 0;
   if (f->direct) {
     f->handle = dos_create(f->file, DOS_ATTR_NORMAL);
     return f->handle;
   }
   const int attrib = dos_get_attrib(f->file);
-  if (attrib >= 0) {
-    if (attrib & (DOS_ATTR_READONLY | DOS_ATTR_DIRECTORY)) return -1;
-    if (ask(MSG_OVERWRITE) != answer_yes) return -1;
-  }
+  if (attrib >= 0 && (attrib & (DOS_ATTR_READONLY | DOS_ATTR_DIRECTORY)) != 0) return -1;
   f->handle = dos_create_temp(f->temp, DOS_ATTR_NORMAL, f->file);
   return f->handle;
 }

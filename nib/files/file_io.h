@@ -70,7 +70,7 @@ struct NewFile {
 };
 
 // Starts writing `name`, after question 9 "File exists - y to overwrite"
-// when it exists (a device: opened for writing at once). The temporary
+// when it opens (a device is then opened for writing itself). The temporary
 // file's handle, or -1 for an unusable name,
 // a directory or a file the user may not write, an answer other than y, or
 // no temporary file; the caller shows message 10.

@@ -442,6 +442,7 @@ TEST_F(FileTest, FileWriteFollowsALinkAndRefusesADirectory) {
 
   // A device is written to as it is.
   tag_range(current_buffer.length, 0);
+  ask_script({'y'});  // it opens, so it counts as there
   EXPECT_EQ(write_range("nul"), 1);
   EXPECT_FALSE(exists("nul"));
 }
