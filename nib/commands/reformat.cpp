@@ -141,6 +141,12 @@ void reformat_range(std::int32_t n) {
       // when the range goes on past it, for the next line drops it again).
       line.length = 0;
       if (n > 0) line.put('\n');
+    } else if (n == 0 && line.length == margin &&
+               (state == READ_NEWLINE || *r.ptr == '\0' || *r.ptr == '\n')) {
+      // The range ended in the blanks and the newline at the end of a line
+      // (the last line has its newline already): a margin here would only
+      // be trailing blanks, or indent the line after the range.
+      line.length = 0;
     } else {
       if (n > 0) line.put('\n');
       if (state == READ_PARAGRAPH) line.put('\n');
