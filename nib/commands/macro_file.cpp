@@ -37,26 +37,14 @@ int decode_macro_file(const std::uint8_t* bytes, std::size_t size, MacroArea* ma
 
 namespace {
 
-// Writes the file through a temporary one beside it, which then takes its
-// place, so that a failed write leaves the old file whole.
+// A failed write leaves the old file whole.
 int write_macro_file(const char* name) {
-  char file[PATH_BYTES], temp[PATH_BYTES], backup[PATH_BYTES];
-  if (!compose_file_names(name, file, temp, backup)) return show_error(MSG_CANNOT_CREATE);
-  const int existing = dos_open(file, DOS_READ);
-  if (existing >= 0) {
-    dos_close(existing);
-    if (ask(MSG_OVERWRITE) != answer_yes) return show_error(MSG_CANNOT_CREATE);
-  }
-  const int handle = dos_create_temp(temp, DOS_ATTR_NORMAL, file);
+  NewFile out;
+  const int handle = new_file_begin(name, &out);
   if (handle < 0) return show_error(MSG_CANNOT_CREATE);
   const MacroFileBytes bytes = encode_macro_file(settings.macros);
-  bool ok = dos_write(handle, bytes.data(), bytes.size()) == kMacroFileBytes;
-  ok = dos_commit(handle) == 0 && ok;
-  ok = dos_close(handle) == 0 && ok;
-  if (!ok || dos_replace(temp, file) != 0) {
-    dos_delete(temp);
-    return show_error(MSG_WRITE_ERROR);
-  }
+  const bool ok = dos_write(handle, bytes.data(), bytes.size()) == kMacroFileBytes;
+  if (!new_file_finish(&out, ok)) return show_error(MSG_WRITE_ERROR);
   return 1;
 }
 

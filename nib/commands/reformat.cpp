@@ -71,8 +71,13 @@ void reformat_range(std::int32_t n) {
   std::int32_t column = text_col();
   std::size_t margin = 0;  // the left margin's blanks that start the line
   bool first = true;       // the line the cursor started in
+  bool kept = false;       // the last line ended a paragraph, whose newline stayed
   while (n > 0) {
     if (check_interrupt()) break;
+    // That newline was counted when it ended the paragraph; this line reads
+    // it again, and counting it twice would end a range of many paragraphs
+    // short of its end.
+    if (kept) ++n;
     std::int32_t consumed = 0;
     int cut = BREAK_NONE;
     std::size_t cut_length = 0;
@@ -136,6 +141,12 @@ void reformat_range(std::int32_t n) {
       // when the range goes on past it, for the next line drops it again).
       line.length = 0;
       if (n > 0) line.put('\n');
+    } else if (n == 0 && line.length == margin &&
+               (state == READ_NEWLINE || *r.ptr == '\0' || *r.ptr == '\n')) {
+      // The range ended in the blanks and the newline at the end of a line
+      // (the last line has its newline already): a margin here would only
+      // be trailing blanks, or indent the line after the range.
+      line.length = 0;
     } else {
       if (n > 0) line.put('\n');
       if (state == READ_PARAGRAPH) line.put('\n');
@@ -151,6 +162,7 @@ void reformat_range(std::int32_t n) {
     for (int i = 0; i < left % width; ++i) line.put(' ');
     margin = line.length;
     column = left;
+    kept = state == READ_PARAGRAPH;
     state = READ_BLANK;
     first = false;
   }

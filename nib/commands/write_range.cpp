@@ -17,7 +17,8 @@ std::int32_t write_range(const char* name) {
     back_to_return_mark();
     return length;
   }
-  const int handle = create_file_confirm(name);
+  NewFile out;
+  const int handle = new_file_begin(name, &out);
   if (handle < 0) {
     back_to_return_mark();
     show_error(MSG_CANNOT_CREATE);
@@ -29,7 +30,7 @@ std::int32_t write_range(const char* name) {
     const std::int32_t in_chunk = static_cast<std::int32_t>(p.chunk->text + p.chunk->length - p.ptr);
     const std::int32_t piece = in_chunk < left ? in_chunk : left;
     if (!write_text(handle, p.ptr, piece)) {
-      dos_close(handle);
+      new_file_finish(&out, false);
       back_to_return_mark();
       return 0;
     }
@@ -39,7 +40,7 @@ std::int32_t write_range(const char* name) {
     p = TextPos{p.chunk->next, p.chunk->next->text};
   }
   int ok = write_eof(handle);
-  if (dos_close(handle) != 0 && ok) {
+  if (!new_file_finish(&out, ok != 0) && ok) {
     show_error(MSG_WRITE_ERROR);
     ok = 0;
   }

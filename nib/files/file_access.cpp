@@ -29,15 +29,61 @@ int open_file(const char* name, int mode) {
   return mode == kOpenCreate ? dos_create(path.whole, DOS_ATTR_NORMAL) : dos_open(path.whole, mode);
 }
 
-int create_file_confirm(const char* name) {
-  const SplitPath path = split_path(dos_path_of_typed(name).c_str());
-  if (!path.ok) return -1;
-  const int existing = dos_open(path.whole, DOS_READ);
+int copy_into_file(const char* from, const char* to) {
+  static char piece[kStagingBytes];
+  const int in = dos_open(from, DOS_READ);
+  if (in < 0) return 0;
+  const int out = dos_create(to, DOS_ATTR_NORMAL);  // the existing file, emptied
+  int ok = out >= 0;
+  for (int got; ok && (got = dos_read(in, piece, sizeof piece)) != 0;) {
+    ok = got > 0 && dos_write(out, piece, static_cast<unsigned>(got)) == got;
+  }
+  dos_close(in);
+  if (out >= 0) {
+    ok = ok && dos_commit(out) == 0;
+    ok = dos_close(out) == 0 && ok;
+  }
+  return ok;
+}
+
+int new_file_begin(const char* name, NewFile* f) {
+  char backup[PATH_BYTES], real[2 * PATH_BYTES];
+  f->handle = -1;
+  if (!compose_file_names(name, f->file, f->temp, backup)) return -1;
+  // A symbolic link stays a link: the file it leads to is the one replaced.
+  if (dos_true_name(f->file, real, sizeof real) != 0) return -1;
+  if (std::strcmp(real, f->file) != 0 && !compose_file_names(real, f->file, f->temp, backup)) return -1;
+  const int existing = dos_open(f->file, DOS_READ);
   if (existing >= 0) {
     dos_close(existing);
     if (ask(MSG_OVERWRITE) != answer_yes) return -1;
   }
-  return dos_create(path.whole, DOS_ATTR_NORMAL);
+  f->direct = dos_is_device(f->file) != 0;
+  if (f->direct) {
+    f->handle = dos_create(f->file, DOS_ATTR_NORMAL);
+    return f->handle;
+  }
+  const int attrib = dos_get_attrib(f->file);
+  if (attrib >= 0 && (attrib & (DOS_ATTR_READONLY | DOS_ATTR_DIRECTORY)) != 0) return -1;
+  f->handle = dos_create_temp(f->temp, DOS_ATTR_NORMAL, f->file);
+  return f->handle;
+}
+
+int new_file_finish(NewFile* f, bool ok) {
+  if (f->direct) {
+    ok = dos_close(f->handle) == 0 && ok;
+    f->handle = -1;
+    return ok ? 1 : 0;
+  }
+  ok = dos_commit(f->handle) == 0 && ok;
+  ok = dos_close(f->handle) == 0 && ok;
+  f->handle = -1;
+  // A file with several names gets the text itself, so every name keeps it.
+  const bool several = ok && dos_link_count(f->file) > 1;
+  if (several) ok = copy_into_file(f->temp, f->file) != 0;
+  else if (ok) ok = dos_replace(f->temp, f->file) == 0;
+  if (!ok || several) dos_delete(f->temp);
+  return ok ? 1 : 0;
 }
 
 bool every_file_dos() {

@@ -34,6 +34,7 @@
 #include <cstdint>
 
 #include "nib/base/message_table.h"  // the messages loading and saving show
+#include "nib/files/file_names.h"
 #include "nib/files/files_state.h"
 
 namespace nib {
@@ -54,10 +55,32 @@ constexpr char kCtrlZ = 0x1A;        // the end-of-file mark
 // name or when DOS refused (dos_error() tells why). Nothing shown.
 int open_file(const char* name, int mode);
 
-// Creates `name` for File Write, after question 9 "File exists - y to
-// overwrite" when it exists. The handle, or -1 for an empty name, an answer
-// other than y, or a failed create; the caller shows message 10.
-int create_file_confirm(const char* name);
+// Copies the text of file `from` into the existing file `to` itself, which
+// keeps its every name, owner and permissions. 1, or 0.
+int copy_into_file(const char* from, const char* to);
+
+// A file written whole (File Write, the macro file): the text goes to a
+// temporary file beside it, which takes the file's place only once all of
+// it is on the disk, so a failed write leaves the old file as it was.
+struct NewFile {
+  char file[PATH_BYTES];  // the file (a symbolic link's target)
+  char temp[PATH_BYTES];  // the temporary file the text goes to first
+  int handle = -1;
+  bool direct = false;  // a device, written to as it is
+};
+
+// Starts writing `name`, after question 9 "File exists - y to overwrite"
+// when it opens (a device is then opened for writing itself). The temporary
+// file's handle, or -1 for an unusable name,
+// a directory or a file the user may not write, an answer other than y, or
+// no temporary file; the caller shows message 10.
+int new_file_begin(const char* name, NewFile* f);
+
+// Commits and closes the temporary file and, when `ok`, puts it in the
+// file's place. 1; 0 with the temporary file removed and the old file as it
+// was (`ok` false, or the disk refused); the caller shows message 12 unless
+// it already did.
+int new_file_finish(NewFile* f, bool ok);
 
 // Whether the environment has NIB_TEXT=dos: every file is a DOS file.
 bool every_file_dos();

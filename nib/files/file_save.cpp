@@ -54,25 +54,6 @@ int make_backup(const SaveNames& n, bool copy) {
   return 0;
 }
 
-// Copies the text of file `from` into the existing file `to` itself, which
-// keeps its every name, owner and permissions. 1, or 0.
-int copy_into_file(const char* from, const char* to) {
-  static char piece[kStagingBytes];
-  const int in = dos_open(from, DOS_READ);
-  if (in < 0) return 0;
-  const int out = dos_create(to, DOS_ATTR_NORMAL);  // the existing file, emptied
-  int ok = out >= 0;
-  for (int got; ok && (got = dos_read(in, piece, sizeof piece)) != 0;) {
-    ok = got > 0 && dos_write(out, piece, static_cast<unsigned>(got)) == got;
-  }
-  dos_close(in);
-  if (out >= 0) {
-    ok = ok && dos_commit(out) == 0;
-    ok = dos_close(out) == 0 && ok;
-  }
-  return ok;
-}
-
 // The new text, committed in the temporary file, takes the file's place:
 // after the backup, in one step; or, for a file with several names, written
 // into the file itself, so that every name keeps it. 1, or 0 after the

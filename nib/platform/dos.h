@@ -111,6 +111,11 @@ int dos_create_temp(char* path, int attrib, const char* avoid);
 // attributes, or -1 (DOS_FILE_NOT_FOUND when there is nothing).
 int dos_get_attrib(const char* path);
 
+// Whether `path` names a device: NUL, CON or PRN, or an existing host file
+// that is neither a regular file nor a directory (a terminal, a pipe). Text
+// for it is written straight to it: there is no file to put in its place.
+int dos_is_device(const char* path);
+
 // How many names the existing file `path` has on the host (its hard links;
 // 1 for most files). -1 when it does not exist.
 int dos_link_count(const char* path);

@@ -20,6 +20,7 @@
 #include "nib/platform/dos_errors.h"
 #include "nib/platform/dos_faults.h"
 #include "nib/platform/dos_namespace.h"
+#include "nib/platform/spawn_attributes.h"
 
 extern char** environ;
 
@@ -243,9 +244,14 @@ int open_printer(int mode) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+  // What lpr says would land on the editor's screen; a failed job shows as
+  // the failed write or close.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   char* argv[] = {const_cast<char*>("lpr"), nullptr};
   pid_t pid;
-  int rc = posix_spawn(&pid, lpr.c_str(), &actions, nullptr, argv, environ);
+  const SpawnAttributes attributes;
+  int rc = posix_spawn(&pid, lpr.c_str(), &actions, attributes.get(), argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[0]);
   if (rc != 0) {
@@ -331,6 +337,15 @@ int resolve_pair(DosCall call, const char* from, const char* to, bool dirs, DosR
 }
 
 }  // namespace
+
+int dos_is_device(const char* path) {
+  if (device_of(path) != Device::NONE) return 1;
+  DosPath p;
+  DosResolved r;
+  struct stat st;
+  if (!ns_parse(path, &p) || !ns_resolve(p, &r) || !r.exists || stat(r.host.c_str(), &st) != 0) return 0;
+  return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
 
 int dos_init() {
   int ok = ns_init();

@@ -57,6 +57,9 @@ int termination_handlers_install() {
   for (int sig : kTerminationSignals) {
     if (sigaction(sig, &sa, nullptr) != 0) ok = 0;
   }
+  // Past a file-size limit a write then fails (EFBIG, reported as a full
+  // disk) instead of ending the program with its text unsaved.
+  if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR) ok = 0;
   return ok;
 }
 

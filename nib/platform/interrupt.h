@@ -27,7 +27,8 @@ void break_handler_remove();               // the previous SIGINT action again
 // hook (the editor's emergency exit: terminal back, unsaved text into
 // recovery files, end) in the main flow, between operations.
 // The Ctrl-\ key is no signal here (raw mode): it stays the break key.
-// install answers 1, or 0 when the host refused one of them.
+// SIGXFSZ is ignored: a write past the file-size limit fails like one to a
+// full disk. install answers 1, or 0 when the host refused one of them.
 int termination_handlers_install();
 void set_termination_hook(void (*hook)(int signal));
 int termination_signal();  // the signal that asks the editor to end, 0 when none

@@ -381,5 +381,71 @@ TEST_F(FileTest, FileWriteAcrossChunksStopsAtTheEndOfTheText) {
   EXPECT_EQ(log_of(), (std::vector<std::string>{"error 12"}));
 }
 
+// An existing file is replaced only once the whole part is on the disk: a
+// write, commit or replace that fails leaves its old text and no temporary
+// file.
+TEST_F(FileTest, AFailedFileWriteLeavesTheOldFileAsItWas) {
+  fresh_store(k5000 + "\n");
+  struct Fault {
+    DosCall call;
+    int err;
+  };
+  for (const Fault f : {Fault{DosCall::WRITE, ENOSPC}, Fault{DosCall::COMMIT, ENOSPC}, Fault{DosCall::REPLACE, EACCES}}) {
+    SCOPED_TRACE(static_cast<int>(f.call));
+    put("old.txt", "old text\n");
+    tag_range(current_buffer.length, 0);
+    ask_script({'y'});
+    dos_fault(f.call, 0, f.err, 1);
+    standin_log().clear();
+    EXPECT_EQ(write_range("old.txt"), 0);
+    EXPECT_EQ(standin_log().back(), "error 12");
+    EXPECT_EQ(get("old.txt"), "old text\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"old.txt"});
+    dos_faults_clear();
+  }
+  tag_range(current_buffer.length, 0);
+  ask_script({'y'});
+  dos_fault_disk_space(4000);  // part of the text fits
+  EXPECT_EQ(write_range("old.txt"), 0);
+  EXPECT_EQ(get("old.txt"), "old text\n");
+}
+
+// Through a symbolic link the file it leads to is written and the link stays,
+// as does a file's second name;
+// a directory of that name is refused before anything is made; a device
+// takes the text itself.
+TEST_F(FileTest, FileWriteFollowsALinkAndRefusesADirectory) {
+  fresh_store("new\n");
+  put("target.txt", "old\n");
+  fs::create_symlink("target.txt", root_ / "link.txt");
+  tag_range(current_buffer.length, 0);
+  ask_script({'y'});
+  ASSERT_EQ(write_range("link.txt"), 1);
+  EXPECT_TRUE(fs::is_symlink(root_ / "link.txt"));
+  EXPECT_EQ(get("target.txt"), "new\n");
+
+  // A file with a second name keeps it.
+  fs::create_hard_link(root_ / "target.txt", root_ / "second.txt");
+  fresh_store("newer\n");
+  tag_range(current_buffer.length, 0);
+  ask_script({'y'});
+  ASSERT_EQ(write_range("target.txt"), 1);
+  EXPECT_EQ(fs::hard_link_count(root_ / "target.txt"), 2u);
+  EXPECT_EQ(get("second.txt"), "newer\n");
+
+  fs::create_directory(root_ / "dir");
+  tag_range(current_buffer.length, 0);
+  standin_log().clear();
+  EXPECT_EQ(write_range("dir"), 0);
+  EXPECT_EQ(standin_log(), std::vector<std::string>{"error 10"});
+  EXPECT_TRUE(fs::is_directory(root_ / "dir"));
+
+  // A device is written to as it is.
+  tag_range(current_buffer.length, 0);
+  ask_script({'y'});  // it opens, so it counts as there
+  EXPECT_EQ(write_range("nul"), 1);
+  EXPECT_FALSE(exists("nul"));
+}
+
 }  // namespace
 }  // namespace nib::test

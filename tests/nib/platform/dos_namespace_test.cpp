@@ -380,6 +380,21 @@ TEST_F(DosNamespace, Devices) {
   EXPECT_EQ(dos_write(h, "page\r\n", 6), 6);
   EXPECT_EQ(dos_close(h), 0);
   EXPECT_EQ(get("printed"), "page\r\n");
+  // What lpr says never reaches the editor's screen.
+  put("bin/lpr", "#!/bin/sh\necho queued\necho no printer >&2\ncat > " + root + "/printed\n");
+  const int screen_out = dup(1), screen_err = dup(2);
+  const int shown = open((root + "/shown").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(shown, 1);
+  dup2(shown, 2);
+  h = dos_open("PRN", DOS_WRITE);
+  const int closed = dos_close(h);
+  dup2(screen_out, 1);
+  dup2(screen_err, 2);
+  close(screen_out);
+  close(screen_err);
+  close(shown);
+  EXPECT_EQ(closed, 0);
+  EXPECT_EQ(get("shown"), "");
   // An lpr that gives up: the writes and the close fail, the editor goes on.
   put("bin/lpr", "#!/bin/sh\nexit 3\n");
   h = dos_open("prn", DOS_WRITE);

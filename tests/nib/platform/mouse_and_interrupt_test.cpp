@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include "nib/platform/interrupt.h"
 #include "nib/platform/video.h"
@@ -97,6 +103,27 @@ TEST(InterruptFlag, SigintSetsTheBreakFlagInsteadOfEndingTheProgram) {
   struct sigaction now;
   sigaction(SIGINT, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// Past the file-size limit (ulimit -f) a write fails as on a full disk; the
+// default action of SIGXFSZ would end the editor with its text unsaved.
+[[noreturn]] void write_past_the_limit(int fd) {
+  termination_handlers_install();
+  const struct rlimit limit = {512, 512};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  char block[1024] = {};
+  const ssize_t first = write(fd, block, sizeof block);  // the part that fits
+  const ssize_t second = write(fd, block, sizeof block);
+  std::_Exit(first == 512 && second < 0 && errno == EFBIG ? 0 : 1);
+}
+
+TEST(TerminationSignals, AWritePastTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+  char path[] = "/tmp/nib_fsize_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  EXPECT_EXIT(write_past_the_limit(fd), ::testing::ExitedWithCode(0), "");
+  close(fd);
+  unlink(path);
 }
 
 }  // namespace
