@@ -35,10 +35,14 @@ unsigned line_at(std::uint32_t offset) {
 }
 
 void show_source_through(unsigned line) {
+  bool ended = true;
   while (source_line < line) {
-    copy_source_line();
+    copy_source_line(&ended);
     ++source_line;  // counted whether or not a line was read
   }
+  // A piece of a long line, a last line without its newline or one cut at a
+  // NUL must not take the label or instruction after it into its comment.
+  if (!ended) out_char('\n');
 }
 
 // Writes "name:" for every symbol of the current segment at offset i, one

@@ -249,13 +249,16 @@ TEST(Listing, SourceLinesAreInterleaved) {
             ";{\n;  return 0;\n\t\tnop\n"
             ";}\n\t\tret\n"
             "_TEXT\tends\n_DATA\tsegment\n\tdb\t 01\n_DATA\tends\n");
-  // The lines not reached by a line number follow all segments.
+  // A line without its newline (the last, or one cut at a NUL) still ends
+  // before the instruction it stands over.
   EXPECT_EQ(body(m, nullptr, src + "extra\nlast"),
             "_TEXT\tsegment\n"
             ";int a;\n;int main(void)\n\t\tnop\n\t\tnop\n"
             ";{\n;  return 0;\n\t\tnop\n"
-            ";}\n;extra\n;last\t\tret\n"
+            ";}\n;extra\n;last\n\t\tret\n"
             "_TEXT\tends\n_DATA\tsegment\n\tdb\t 01\n_DATA\tends\n");
+  const std::string cut = "_TEXT\tsegment\n;int a;\n;int m\n\t\tnop\n\t\tnop\n";
+  EXPECT_EQ(body(m, nullptr, std::string("int a;\nint m\0ain(void)\n{\n", 26)).substr(0, cut.size()), cut);
 }
 
 TEST(DebugDump, SymbolRecords) {
