@@ -26,24 +26,6 @@ bool equal_ignoring_case(const char* a, const char* b) {
   return *a == *b;
 }
 
-// The greatest line number recorded at this offset, 0 when none.
-unsigned line_at(std::uint32_t offset) {
-  const line_rec* end = objmod.line_sorted + objmod.line_unique;
-  const line_rec* at = std::lower_bound(static_cast<const line_rec*>(objmod.line_sorted), end, offset,
-                                        [](const line_rec& l, std::uint32_t o) { return l.offset < o; });
-  return at != end && at->offset == offset ? at->line : 0;
-}
-
-void show_source_through(unsigned line) {
-  bool ended = true;
-  while (source_line < line) {
-    copy_source_line(&ended);
-    ++source_line;  // counted whether or not a line was read
-  }
-  // A piece of a long line, a last line without its newline or one cut at a
-  // NUL must not take the label or instruction after it into its comment.
-  if (!ended) out_char('\n');
-}
 
 // Writes "name:" for every symbol of the current segment at offset i, one
 // per line; answers how many.
@@ -246,7 +228,7 @@ void write_code() {
                   !(line->field && fix_find(o + line->field - 1u, current.segidx));
     if (!cached) decode_instruction(o, in);
     if (sources)
-      if (unsigned line_number = line_at(o)) show_source_through(line_number);
+      if (unsigned line_number = line_at(o)) copy_source_through(&source_line, line_number);
     if (any_label_at(s, o) && !(vec_test_bit(o, s->datalabel) && write_symbol_names(o))) {
       Text t;
       t.add('L').hex(o).add(':');
@@ -332,6 +314,24 @@ bool copy_source_line(bool* ended) {
   out_mem(line, n);
   if (ended) *ended = n > 0 && line[n - 1] == '\n';
   return true;
+}
+
+unsigned line_at(std::uint32_t offset) {
+  const line_rec* end = objmod.line_sorted + objmod.line_unique;
+  const line_rec* at = std::lower_bound(static_cast<const line_rec*>(objmod.line_sorted), end, offset,
+                                        [](const line_rec& l, std::uint32_t o) { return l.offset < o; });
+  return at != end && at->offset == offset ? at->line : 0;
+}
+
+void copy_source_through(std::uint32_t* counter, unsigned line) {
+  bool ended = true;
+  while (*counter < line) {
+    copy_source_line(&ended);
+    ++*counter;  // counted whether or not a line was read
+  }
+  // A piece of a long line, a last line without its newline or one cut at a
+  // NUL must not take the label or instruction after it into its comment.
+  if (!ended) out_char('\n');
 }
 
 void listing_reset() {

@@ -18,4 +18,10 @@ void write_trailing_source();            // every source line not yet shown
 // in it. False at the end of the source. *ended, when asked for, tells
 // whether the text written ends its line.
 bool copy_source_line(bool* ended = nullptr);
+// The greatest line number the line tables record at this offset, 0 when none.
+unsigned line_at(std::uint32_t offset);
+// Copies source lines until *counter (the lines consumed so far) reaches
+// `line`, then ends the last one written if it lacked its newline, so the
+// text that follows starts a line of its own.
+void copy_source_through(std::uint32_t* counter, unsigned line);
 void end_db_line();

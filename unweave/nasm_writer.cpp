@@ -1021,18 +1021,7 @@ void write_data(std::uint32_t a, std::uint32_t b, const char* comment) {
 
 void write_source_through(std::uint32_t o) {
   if (!objmod.srcopen || !objmod.has_lines || !objmod.line_sorted) return;
-  const line_rec* end = objmod.line_sorted + objmod.line_unique;
-  const line_rec* at = std::lower_bound(static_cast<const line_rec*>(objmod.line_sorted), end, o,
-                                        [](const line_rec& l, std::uint32_t x) { return l.offset < x; });
-  if (at == end || at->offset != o) return;
-  bool ended = true;
-  while (st.source_line < at->line) {
-    copy_source_line(&ended);
-    ++st.source_line;
-  }
-  // A piece of a long line, a last line without its newline or one cut at a
-  // NUL must not take the instruction into its comment.
-  if (!ended) out_char('\n');
+  if (unsigned line = line_at(o)) copy_source_through(&st.source_line, line);
 }
 
 // Lines of instructions whose NASM text follows from their bytes alone: no
