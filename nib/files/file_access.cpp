@@ -47,12 +47,10 @@ int copy_into_file(const char* from, const char* to) {
 }
 
 int new_file_begin(const char* name, NewFile* f) {
-  char backup[PATH_BYTES], real[2 * PATH_BYTES];
+  char backup[PATH_BYTES];
   f->handle = -1;
-  if (!compose_file_names(name, f->file, f->temp, backup)) return -1;
   // A symbolic link stays a link: the file it leads to is the one replaced.
-  if (dos_true_name(f->file, real, sizeof real) != 0) return -1;
-  if (std::strcmp(real, f->file) != 0 && !compose_file_names(real, f->file, f->temp, backup)) return -1;
+  if (!compose_file_names(name, f->file, f->temp, backup) || !follow_link_names(f->file, f->temp, backup)) return -1;
   const int existing = dos_open(f->file, DOS_READ);
   if (existing >= 0) {
     dos_close(existing);

@@ -221,15 +221,18 @@ int make_file_names(const char* typed) {
   return compose_file_names(typed, b.file_name, b.temp_name, b.backup_name);
 }
 
+int follow_link_names(char* file, char* temp, char* backup) {
+  char real[2 * PATH_BYTES];
+  if (dos_true_name(file, real, sizeof real) != 0) return 0;
+  return std::strcmp(real, file) == 0 || compose_file_names(real, file, temp, backup) ? 1 : 0;
+}
+
 int save_names(SaveNames* names) {
   const EditBuffer& b = current_buffer;
-  char real[2 * PATH_BYTES];
-  if (dos_true_name(b.file_name, real, sizeof real) != 0) return 0;
-  if (std::strcmp(real, b.file_name) != 0) return compose_file_names(real, names->file, names->temp, names->backup);
   std::memcpy(names->file, b.file_name, PATH_BYTES);
   std::memcpy(names->temp, b.temp_name, PATH_BYTES);
   std::memcpy(names->backup, b.backup_name, PATH_BYTES);
-  return 1;
+  return follow_link_names(names->file, names->temp, names->backup);
 }
 
 }  // namespace nib

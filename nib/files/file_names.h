@@ -48,6 +48,12 @@ int make_file_names(const char* typed);
 // (PATH_BYTES each) instead of the current buffer's fields.
 int compose_file_names(const char* typed, char* file, char* temp, char* backup);
 
+// When `file` is a symbolic link, the three names again for the file the
+// link leads to, so that the temporary file and the backup are made beside
+// it; otherwise they stay. 1; 0 when the link leads nowhere usable or a
+// name would not fit.
+int follow_link_names(char* file, char* temp, char* backup);
+
 // The names a save of the current buffer goes through: the buffer's own, or,
 // when its file is a symbolic link, those of the file the link leads to, so
 // that the temporary file and the backup are made beside that file.
